@@ -1,0 +1,68 @@
+#pragma once
+// What the device offers beyond the loop, files and network: the position
+// sensor (or none), push, screen metrics, the share chooser and opening a URL
+// with the system. The share chooser and the opener record what they were
+// asked; the front end prints it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device/PositionSensor.h"
+#include "platform/device/PushExtension.h"
+
+namespace platform {
+
+struct ScreenMetrics {
+  int densityClass = 160;   // the platform's density class (120, 160, 240, 320, ...)
+  int fullWidth = 320;      // full-screen size in device pixels
+  int fullHeight = 480;
+};
+
+struct ShareRequest {
+  std::string subject;
+  std::string message;
+  std::string chooserTitle;
+};
+
+class ShareSheet {
+ public:
+  virtual ~ShareSheet() = default;
+  virtual void share(const ShareRequest& request) { shared_.push_back(request); }
+  const std::vector<ShareRequest>& shared() const { return shared_; }
+ private:
+  std::vector<ShareRequest> shared_;
+};
+
+class SystemOpener {
+ public:
+  virtual ~SystemOpener() = default;
+  virtual void openUrl(const std::string& url) { opened_.push_back(url); }
+  const std::vector<std::string>& opened() const { return opened_; }
+ private:
+  std::vector<std::string> opened_;
+};
+
+class Device {
+ public:
+  explicit Device(EventLoop& loop) : push_(loop) {}
+
+  // Null when the device has no sensor.
+  PositionSensor* positionSensor() const { return sensor_.get(); }
+  void setPositionSensor(std::unique_ptr<PositionSensor> sensor) { sensor_ = std::move(sensor); }
+
+  PushExtension& push() { return push_; }
+  ScreenMetrics& metrics() { return metrics_; }
+  ShareSheet& shareSheet() { return *shareSheet_; }
+  void setShareSheet(std::unique_ptr<ShareSheet> s) { shareSheet_ = std::move(s); }
+  SystemOpener& opener() { return *opener_; }
+  void setOpener(std::unique_ptr<SystemOpener> o) { opener_ = std::move(o); }
+
+ private:
+  std::unique_ptr<PositionSensor> sensor_;
+  PushExtension push_;
+  ScreenMetrics metrics_;
+  std::unique_ptr<ShareSheet> shareSheet_ = std::make_unique<ShareSheet>();
+  std::unique_ptr<SystemOpener> opener_ = std::make_unique<SystemOpener>();
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// HTTP GET over libcurl, run off the loop and answered on it. Nothing is
+// delivered inside the call that starts a request. A status outside 200-299,
+// a failed connection, or a time-out is an error. A request is cancelled when
+// its handle is destroyed or cancelled, unless detached.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class EventLoop;
+
+struct HttpOptions {
+  std::int64_t connectTimeoutMs = 10'000;
+  std::int64_t totalTimeoutMs = 60'000;   // 0 = none
+};
+
+struct HttpTextResult {
+  bool ok = false;
+  int status = 0;        // 0 when no answer arrived
+  std::string body;      // the whole answer (also on an error status)
+  std::string error;     // when !ok
+};
+
+struct HttpStreamHandlers {
+  std::function<void(int status)> onOpen;                              // headers arrived
+  std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;  // total -1 when unknown
+  std::function<void(std::string_view bytes)> onData;                  // body bytes, in order
+  std::function<void()> onComplete;
+  std::function<void(const std::string& error)> onError;
+};
+
+class HttpRequest {
+ public:
+  HttpRequest() = default;
+  HttpRequest(HttpRequest&&) noexcept;
+  HttpRequest& operator=(HttpRequest&&) noexcept;
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+  ~HttpRequest();
+  void cancel();
+  // The request runs to its end and its callbacks still run.
+  void detach();
+  bool active() const;
+
+ private:
+  friend class HttpClient;
+  struct State;
+  explicit HttpRequest(std::shared_ptr<State> s) : state_(std::move(s)) {}
+  std::shared_ptr<State> state_;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(EventLoop& loop, HttpOptions defaults = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  [[nodiscard]] HttpRequest getText(const std::string& url, std::function<void(HttpTextResult)> done);
+  [[nodiscard]] HttpRequest getText(const std::string& url, const HttpOptions& options,
+                                    std::function<void(HttpTextResult)> done);
+  [[nodiscard]] HttpRequest getStream(const std::string& url, HttpStreamHandlers handlers);
+
+  // Percent-encodes as RFC 3986 (UTF-8 bytes; unreserved characters kept,
+  // plus any in keep, e.g. "/").
+  static std::string urlEncode(std::string_view text, std::string_view keep = "");
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// JSON text to Value: objects become records (key order kept), arrays lists,
+// integers integers, other numbers reals. Invalid JSON is an error result.
+#include <string>
+#include <string_view>
+
+#include "platform/data/Value.h"
+
+namespace platform {
+
+struct JsonResult {
+  bool ok = false;
+  Value value;
+  std::string error;  // when !ok
+};
+
+JsonResult parseJson(std::string_view text);
+
+// Value to compact JSON text (dates as their epoch milliseconds).
+std::string toJson(const Value& value);
+
+}  // namespace platform
