@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/Record.h"
+#include "platform/events/ListenerSlots.h"
 #include "platform/events/Subscription.h"
 
 namespace platform {
@@ -62,25 +63,14 @@ class BindableList {
   std::vector<T>& mutableItems() { return items_; }
   void refresh() { notify({ListChange::Kind::Refresh}); }
 
-  [[nodiscard]] Subscription observe(Observer observer) {
-    auto slot = std::make_shared<Observer>(std::move(observer));
-    observers_->push_back(slot);
-    std::weak_ptr<std::vector<std::shared_ptr<Observer>>> weak = observers_;
-    return Subscription([weak, slot] {
-      if (auto list = weak.lock()) std::erase(*list, slot);
-      *slot = nullptr;
-    });
-  }
+  [[nodiscard]] Subscription observe(Observer observer) { return addListenerSlot(observers_, std::move(observer)); }
 
  private:
   void notify(const ListChange& change) {
-    auto snapshot = *observers_;
-    for (auto& o : snapshot)
-      if (*o) (*o)(change);
+    forEachListener(observers_, [&](const Observer& o) { o(change); });
   }
   std::vector<T> items_;
-  std::shared_ptr<std::vector<std::shared_ptr<Observer>>> observers_ =
-      std::make_shared<std::vector<std::shared_ptr<Observer>>>();
+  std::shared_ptr<ListenerSlots<Observer>> observers_ = std::make_shared<ListenerSlots<Observer>>();
 };
 
 using RecordList = BindableList<RecordPtr>;

@@ -29,6 +29,8 @@ class Record {
   // Sets or replaces a field; a new key goes last.
   void set(std::string_view key, Value value);
   bool remove(std::string_view key);
+  // Adds a field last without looking for an existing one; the caller knows the key is new.
+  void append(std::string key, Value value) { fields_.emplace_back(std::move(key), std::move(value)); }
 
   const std::vector<Field>& fields() const { return fields_; }
   std::size_t size() const { return fields_.size(); }

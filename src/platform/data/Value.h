@@ -75,7 +75,7 @@ class Value {
   // Text form: text as is, numbers in shortest decimal form, bool "true"/"false",
   // null "", a list of one element that element's text form, others joined by ",".
   std::string toText() const;
-  // true for true, non-zero numbers, non-empty text, lists and records.
+  // true for true, non-zero numbers, non-empty text, dates, lists and records.
   bool truthy() const;
 
   const Storage& storage() const { return v_; }

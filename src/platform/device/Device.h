@@ -3,6 +3,9 @@
 // sensor (or none), push, screen metrics, the share chooser and opening a URL
 // with the system. The share chooser and the opener record what they were
 // asked; the front end prints it.
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +60,22 @@ class Device {
   SystemOpener& opener() { return *opener_; }
   void setOpener(std::unique_ptr<SystemOpener> o) { opener_ = std::move(o); }
 
+  // The device's wall clock, in milliseconds of Unix time (the system clock
+  // unless a test set its own).
+  std::int64_t nowMs() const {
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  }
+  void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+
  private:
   std::unique_ptr<PositionSensor> sensor_;
   PushExtension push_;
   ScreenMetrics metrics_;
   std::unique_ptr<ShareSheet> shareSheet_ = std::make_unique<ShareSheet>();
   std::unique_ptr<SystemOpener> opener_ = std::make_unique<SystemOpener>();
+  std::function<std::int64_t()> clock_;
 };
 
 }  // namespace platform

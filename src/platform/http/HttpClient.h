@@ -1,12 +1,15 @@
 #pragma once
 // HTTP GET over libcurl, run off the loop and answered on it. Nothing is
 // delivered inside the call that starts a request. A status outside 200-299,
-// a failed connection, or a time-out is an error. A request is cancelled when
-// its handle is destroyed or cancelled, unless detached.
+// a failed connection, or a time-out is an error. Redirects are followed, at
+// most 5 and only to http or https. A request is cancelled when its handle is
+// destroyed or cancelled, unless detached; no callback runs after cancel()
+// returns, nor after the client is destroyed.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,6 +27,7 @@ struct HttpTextResult {
   std::string error;     // when !ok
 };
 
+// A stream of an answer outside 200-299 gives onOpen(status) and onError, no data.
 struct HttpStreamHandlers {
   std::function<void(int status)> onOpen;                              // headers arrived
   std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;  // total -1 when unknown

@@ -5,7 +5,8 @@
 // before the open completes wait for it; after a failed open every statement
 // fails. A failing statement reports its error and the queue goes on.
 // Values are bound as parameters (?), never spliced into the text; repeated
-// statement texts are prepared once and reused.
+// statement texts are prepared once and reused. A text holding several
+// statements runs only its first.
 // Destroying the connection drops every answer not yet delivered.
 #include <filesystem>
 #include <functional>

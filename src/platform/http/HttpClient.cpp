@@ -1,0 +1,391 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/loop/EventLoop.h"
+
+namespace platform {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr int kIdlePollMs = 1'000;
+
+class Engine;
+
+// One request, shared by its handle, the worker and the notices on their way.
+struct Request {
+  enum class Kind { Text, Stream };
+
+  Kind kind = Kind::Text;
+  std::string url;
+  HttpOptions options;
+  std::atomic<bool> cancelled{false};
+  std::weak_ptr<Engine> engine;
+
+  // Touched on the loop only.
+  bool finished = false;
+  bool detached = false;
+  std::function<void(HttpTextResult)> textDone;
+  HttpStreamHandlers handlers;
+
+  // Touched by the worker only, once the request is handed to it.
+  CURL* easy = nullptr;
+  EventLoop::WorkToken token;
+  char errorText[CURL_ERROR_SIZE] = {};
+  std::string body;  // text: the whole answer; stream: bytes not yet handed on
+  long status = 0;   // of the final answer, once its headers are complete
+  bool openPending = false;
+  std::int64_t loaded = 0;
+};
+
+using RequestPtr = std::shared_ptr<Request>;
+
+bool isSuccess(long status) { return status >= 200 && status < 300; }
+
+// What the worker hands a stream's handlers in one go, in this order.
+struct StreamUpdate {
+  bool open = false;
+  int status = 0;
+  std::string data;
+  bool progress = false;
+  std::int64_t loaded = 0;
+  std::int64_t total = -1;
+  bool final = false;
+  std::string error;  // when final and failed
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<Request*>(user);
+  const size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line != "\r\n" && line != "\n") return length;
+  long status = 0;
+  curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+  // Interim answers and redirects that will be followed come before the final one.
+  if (status < 200 || (status >= 300 && status < 400)) return length;
+  state->status = status;
+  if (state->kind == Request::Kind::Stream) {
+    state->openPending = true;
+    // A stream of an error page is of no use; stop it here.
+    if (!isSuccess(status)) return 0;
+  }
+  return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<Request*>(user);
+  const size_t length = size * count;
+  if (state->cancelled.load(std::memory_order_relaxed)) return 0;
+  // A stream hands on only the body of a successful answer.
+  if (state->kind == Request::Kind::Stream && !isSuccess(state->status)) return length;
+  state->body.append(data, length);
+  state->loaded += static_cast<std::int64_t>(length);
+  return length;
+}
+
+void deliverStream(const RequestPtr& state, StreamUpdate& update) {
+  auto& handlers = state->handlers;
+  auto wanted = [&] { return !state->cancelled.load(); };
+  if (update.open && wanted() && handlers.onOpen) handlers.onOpen(update.status);
+  if (!update.data.empty() && wanted() && handlers.onData) handlers.onData(update.data);
+  if (update.progress && wanted() && handlers.onProgress) handlers.onProgress(update.loaded, update.total);
+  if (!update.final || !wanted()) return;
+  state->finished = true;
+  HttpStreamHandlers last = std::move(state->handlers);
+  state->handlers = {};
+  if (update.error.empty()) {
+    if (last.onComplete) last.onComplete();
+  } else if (last.onError) {
+    last.onError(update.error);
+  }
+}
+
+class Engine {
+ public:
+  Engine(EventLoop& loop, HttpOptions defaults) : loop_(loop), defaults_(defaults) {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { run(); });
+  }
+
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Stops the worker and drops every request with whatever it has not yet delivered.
+  ~Engine() {
+    alive_->store(false);
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    worker_.join();
+    for (auto& state : toAdd_) active_.emplace(state.get(), std::move(state));
+    for (const auto& [raw, state] : active_) {
+      state->cancelled = true;
+      release(*state);
+    }
+    curl_multi_cleanup(multi_);
+  }
+
+  const HttpOptions& defaults() const { return defaults_; }
+
+  void start(RequestPtr state, Request::Kind kind, const std::string& url, const HttpOptions& options,
+             std::weak_ptr<Engine> self) {
+    state->kind = kind;
+    state->url = url;
+    state->options = options;
+    state->engine = std::move(self);
+    state->token = loop_.beginWork();
+    {
+      std::lock_guard lock(mutex_);
+      toAdd_.push_back(std::move(state));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void cancel(RequestPtr state) {
+    {
+      std::lock_guard lock(mutex_);
+      toRemove_.push_back(std::move(state));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::vector<RequestPtr> adds;
+      std::vector<RequestPtr> removes;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        adds.swap(toAdd_);
+        removes.swap(toRemove_);
+      }
+      for (auto& state : adds) add(std::move(state));
+      for (const auto& state : removes) {
+        if (active_.erase(state.get())) release(*state);
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      for (const auto& [raw, state] : active_) {
+        if (state->kind == Request::Kind::Stream) flush(state, false, {});
+      }
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Request* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        finish(raw, message->data.result);
+      }
+      curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+    }
+  }
+
+  void add(RequestPtr state) {
+    if (state->cancelled) {
+      state->token = {};
+      return;
+    }
+    Request* raw = state.get();
+    active_.emplace(raw, state);
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      finish(raw, CURLE_FAILED_INIT);
+      return;
+    }
+    state->easy = easy;
+    const auto& options = state->options;
+    curl_easy_setopt(easy, CURLOPT_URL, state->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, state.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    if (const CURLMcode rc = curl_multi_add_handle(multi_, easy); rc != CURLM_OK) {
+      finish(raw, CURLE_FAILED_INIT, curl_multi_strerror(rc));
+    }
+  }
+
+  // Hands the answer over and forgets the request; its work token goes last.
+  void finish(Request* raw, CURLcode code, std::string error = {}) {
+    auto it = active_.find(raw);
+    if (it == active_.end()) return;
+    RequestPtr state = it->second;
+    long status = 0;
+    if (state->easy) curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (error.empty()) {
+      if (status != 0 && !isSuccess(status)) {
+        error = "HTTP " + std::to_string(status);
+      } else if (code != CURLE_OK) {
+        error = state->errorText[0] ? state->errorText : curl_easy_strerror(code);
+      }
+    }
+    if (state->kind == Request::Kind::Text) {
+      HttpTextResult result;
+      result.ok = error.empty();
+      result.status = static_cast<int>(status);
+      result.body = std::move(state->body);
+      result.error = std::move(error);
+      post([state, result = std::move(result)]() mutable {
+        if (state->cancelled) return;
+        state->finished = true;
+        auto done = std::move(state->textDone);
+        state->textDone = nullptr;
+        if (done) done(std::move(result));
+      });
+    } else {
+      if (status != 0 && state->status == 0) {
+        state->status = status;
+        state->openPending = true;
+      }
+      flush(state, true, std::move(error));
+    }
+    active_.erase(it);
+    release(*state);
+  }
+
+  void flush(const RequestPtr& state, bool final, std::string error) {
+    StreamUpdate update;
+    update.open = state->openPending;
+    update.status = static_cast<int>(state->status);
+    state->openPending = false;
+    if (!state->body.empty()) {
+      update.data = std::move(state->body);
+      state->body.clear();
+      update.progress = true;
+      update.loaded = state->loaded;
+      curl_off_t total = -1;
+      if (state->easy) curl_easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+      update.total = total;
+    }
+    update.final = final;
+    update.error = std::move(error);
+    if (!update.open && !update.progress && !final) return;
+    post([state, update = std::move(update)]() mutable { deliverStream(state, update); });
+  }
+
+  template <typename Fn>
+  void post(Fn fn) {
+    loop_.postFromAnyThread([alive = alive_, fn = std::move(fn)]() mutable {
+      if (alive->load()) fn();
+    });
+  }
+
+  void release(Request& state) {
+    if (state.easy) {
+      curl_multi_remove_handle(multi_, state.easy);
+      curl_easy_cleanup(state.easy);
+      state.easy = nullptr;
+    }
+    state.token = {};
+  }
+
+  EventLoop& loop_;
+  HttpOptions defaults_;
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  CURLM* multi_ = nullptr;
+
+  std::mutex mutex_;
+  std::vector<RequestPtr> toAdd_;
+  std::vector<RequestPtr> toRemove_;
+  bool stopping_ = false;
+
+  std::unordered_map<Request*, RequestPtr> active_;  // worker only
+  std::thread worker_;
+};
+
+}  // namespace
+
+struct HttpRequest::State : Request {};
+
+struct HttpClient::Impl : Engine {
+  using Engine::Engine;
+};
+
+HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;
+
+HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
+  if (this != &other) {
+    if (state_ && !state_->detached) cancel();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+HttpRequest::~HttpRequest() {
+  if (state_ && !state_->detached) cancel();
+}
+
+void HttpRequest::cancel() {
+  if (!state_ || state_->finished || state_->cancelled.exchange(true)) return;
+  if (auto engine = state_->engine.lock()) engine->cancel(state_);
+}
+
+void HttpRequest::detach() {
+  if (state_) state_->detached = true;
+}
+
+bool HttpRequest::active() const { return state_ && !state_->finished && !state_->cancelled; }
+
+HttpClient::HttpClient(EventLoop& loop, HttpOptions defaults) : impl_(std::make_shared<Impl>(loop, defaults)) {}
+
+HttpClient::~HttpClient() = default;
+
+HttpRequest HttpClient::getText(const std::string& url, std::function<void(HttpTextResult)> done) {
+  return getText(url, impl_->defaults(), std::move(done));
+}
+
+HttpRequest HttpClient::getText(const std::string& url, const HttpOptions& options,
+                                std::function<void(HttpTextResult)> done) {
+  auto state = std::make_shared<HttpRequest::State>();
+  state->textDone = std::move(done);
+  impl_->start(state, Request::Kind::Text, url, options, impl_);
+  return HttpRequest(std::move(state));
+}
+
+HttpRequest HttpClient::getStream(const std::string& url, HttpStreamHandlers handlers) {
+  auto state = std::make_shared<HttpRequest::State>();
+  state->handlers = std::move(handlers);
+  impl_->start(state, Request::Kind::Stream, url, impl_->defaults(), impl_);
+  return HttpRequest(std::move(state));
+}
+
+std::string HttpClient::urlEncode(std::string_view text, std::string_view keep) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
+    if (unreserved || keep.find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

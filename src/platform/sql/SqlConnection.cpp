@@ -1,0 +1,323 @@
+#include "platform/sql/SqlConnection.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "platform/loop/EventLoop.h"
+
+namespace platform {
+namespace {
+
+// Enough for every statement text the guide repeats; texts built for IN lists
+// of many lengths would otherwise keep growing the cache.
+constexpr std::size_t kStatementCacheLimit = 128;
+constexpr int kBusyTimeoutMs = 5'000;
+
+struct OpenJob {
+  std::filesystem::path file;
+  SqlConnection::Mode mode;
+  SqlConnection::OpenCallback done;
+};
+
+struct StatementJob {
+  std::string sql;
+  std::vector<Value> params;
+  SqlConnection::ResultCallback done;
+};
+
+struct Job {
+  std::variant<OpenJob, StatementJob> work;
+  EventLoop::WorkToken token;
+};
+
+// One prepared statement with the names of its result columns.
+struct CachedStatement {
+  sqlite3_stmt* stmt = nullptr;
+  std::vector<std::string> columns;
+  bool uniqueColumns = true;
+  std::uint64_t lastUse = 0;
+};
+
+void readColumns(CachedStatement& entry) {
+  const int n = sqlite3_column_count(entry.stmt);
+  entry.columns.clear();
+  entry.columns.reserve(static_cast<std::size_t>(n));
+  std::unordered_set<std::string_view> seen;
+  entry.uniqueColumns = true;
+  for (int i = 0; i < n; ++i) {
+    const char* name = sqlite3_column_name(entry.stmt, i);
+    entry.columns.emplace_back(name ? name : "");
+  }
+  for (const auto& name : entry.columns) {
+    if (!seen.insert(name).second) entry.uniqueColumns = false;
+  }
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
+  if (value.isNull()) return sqlite3_bind_null(stmt, index);
+  if (value.isBool()) return sqlite3_bind_int(stmt, index, value.asBool() ? 1 : 0);
+  if (value.isInt()) return sqlite3_bind_int64(stmt, index, value.asInt());
+  if (value.isReal()) return sqlite3_bind_double(stmt, index, value.asReal());
+  if (value.isText()) {
+    // The parameter outlives the execution; bindings are cleared right after it.
+    const std::string& text = value.asText();
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  const std::string text = value.toText();
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::string bytesOf(const void* data, int size) {
+  if (!data || size <= 0) return {};
+  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+Value columnValue(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+      return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+      return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      return Value(bytesOf(text, sqlite3_column_bytes(stmt, i)));
+    }
+    case SQLITE_BLOB: {
+      const void* blob = sqlite3_column_blob(stmt, i);
+      return Value(bytesOf(blob, sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+      return Value();
+  }
+}
+
+}  // namespace
+
+struct SqlConnection::Impl {
+  explicit Impl(EventLoop& l) : loop(l) {}
+
+  EventLoop& loop;
+  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> queue;
+  bool stopping = false;
+  std::thread worker;
+
+  // Guards db while it is opened or closed, so that shutdown can interrupt it.
+  std::mutex dbMutex;
+  sqlite3* db = nullptr;
+
+  // Worker-only state.
+  std::string openError = "no database is open";
+  std::unordered_map<std::string, CachedStatement> cache;
+  std::uint64_t useCounter = 0;
+
+  void enqueue(std::variant<OpenJob, StatementJob> work) {
+    Job job{std::move(work), loop.beginWork()};
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+  void run();
+  void open(OpenJob& job);
+  void closeDatabase();
+  CachedStatement* prepare(const std::string& sql, std::string& error);
+  void evictLeastRecent();
+  SqlResult runStatement(StatementJob& job);
+
+  template <typename Fn>
+  void deliver(Fn fn) {
+    loop.postFromAnyThread([alive = alive, fn = std::move(fn)]() mutable {
+      if (alive->load()) fn();
+    });
+  }
+};
+
+void SqlConnection::Impl::run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [&] { return stopping || !queue.empty(); });
+      if (stopping) break;
+      job = std::move(queue.front());
+      queue.pop_front();
+    }
+    if (auto* openJob = std::get_if<OpenJob>(&job.work)) {
+      open(*openJob);
+    } else {
+      auto& statement = std::get<StatementJob>(job.work);
+      SqlResult result = runStatement(statement);
+      if (statement.done) {
+        deliver([done = std::move(statement.done), result = std::move(result)]() mutable {
+          done(std::move(result));
+        });
+      }
+    }
+    // job, and with it the work token, goes only after its answer is posted.
+  }
+  closeDatabase();
+}
+
+void SqlConnection::Impl::open(OpenJob& job) {
+  closeDatabase();
+  const int flags = job.mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(job.file.c_str(), &handle, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    // Opening is lazy: reading the schema tells a database from any other file.
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  std::string error;
+  if (rc == SQLITE_OK) {
+    std::lock_guard lock(dbMutex);
+    db = handle;
+  } else {
+    error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close(handle);
+    openError = error;
+  }
+  if (job.done) {
+    deliver([done = std::move(job.done), ok = rc == SQLITE_OK, error = std::move(error)] { done(ok, error); });
+  }
+}
+
+void SqlConnection::Impl::closeDatabase() {
+  for (auto& [text, entry] : cache) sqlite3_finalize(entry.stmt);
+  cache.clear();
+  std::lock_guard lock(dbMutex);
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+void SqlConnection::Impl::evictLeastRecent() {
+  auto oldest = cache.begin();
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+  }
+  sqlite3_finalize(oldest->second.stmt);
+  cache.erase(oldest);
+}
+
+CachedStatement* SqlConnection::Impl::prepare(const std::string& sql, std::string& error) {
+  if (auto it = cache.find(sql); it != cache.end()) {
+    it->second.lastUse = ++useCounter;
+    return &it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  // Only the first statement of the text is prepared; the rest is ignored.
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                         nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (!stmt) return nullptr;  // blank text or only a comment
+  if (cache.size() >= kStatementCacheLimit) evictLeastRecent();
+  CachedStatement& entry = cache[sql];
+  entry.stmt = stmt;
+  entry.lastUse = ++useCounter;
+  readColumns(entry);
+  return &entry;
+}
+
+SqlResult SqlConnection::Impl::runStatement(StatementJob& job) {
+  SqlResult result;
+  if (!db) {
+    result.error = openError;
+    return result;
+  }
+  CachedStatement* entry = prepare(job.sql, result.error);
+  if (!entry) {
+    result.ok = result.error.empty();
+    return result;
+  }
+  sqlite3_stmt* stmt = entry->stmt;
+  int rc = SQLITE_OK;
+  for (std::size_t i = 0; i < job.params.size() && rc == SQLITE_OK; ++i) {
+    rc = bindValue(stmt, static_cast<int>(i + 1), job.params[i]);
+  }
+  if (rc == SQLITE_OK) {
+    const auto changesBefore = sqlite3_total_changes64(db);
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const int n = sqlite3_column_count(stmt);
+      // A schema change re-prepares the statement, possibly with other columns.
+      if (first && static_cast<std::size_t>(n) != entry->columns.size()) readColumns(*entry);
+      first = false;
+      auto record = std::make_shared<Record>();
+      record->reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        if (entry->uniqueColumns) {
+          record->append(entry->columns[static_cast<std::size_t>(i)], columnValue(stmt, i));
+        } else {
+          record->set(entry->columns[static_cast<std::size_t>(i)], columnValue(stmt, i));
+        }
+      }
+      result.rows.push_back(std::move(record));
+    }
+    if (rc == SQLITE_DONE) {
+      result.ok = true;
+      if (sqlite3_total_changes64(db) != changesBefore) result.rowsChanged = sqlite3_changes64(db);
+    }
+  }
+  if (!result.ok) {
+    result.error = sqlite3_errmsg(db);
+    result.rows.clear();
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return result;
+}
+
+SqlConnection::SqlConnection(EventLoop& loop) : impl_(std::make_shared<Impl>(loop)) {
+  impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+SqlConnection::~SqlConnection() {
+  impl_->alive->store(false);
+  std::deque<Job> dropped;
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+    dropped.swap(impl_->queue);
+  }
+  {
+    std::lock_guard lock(impl_->dbMutex);
+    if (impl_->db) sqlite3_interrupt(impl_->db);
+  }
+  impl_->wake.notify_one();
+  impl_->worker.join();
+}
+
+void SqlConnection::openAsync(const std::filesystem::path& file, Mode mode, OpenCallback done) {
+  impl_->enqueue(OpenJob{file, mode, std::move(done)});
+}
+
+void SqlConnection::execute(std::string sql, std::vector<Value> params, ResultCallback done) {
+  impl_->enqueue(StatementJob{std::move(sql), std::move(params), std::move(done)});
+}
+
+std::string SqlConnection::placeholders(std::size_t n) {
+  std::string text;
+  if (n == 0) return text;
+  text.reserve(2 * n - 1);
+  text += '?';
+  for (std::size_t i = 1; i < n; ++i) text += ",?";
+  return text;
+}
+
+}  // namespace platform

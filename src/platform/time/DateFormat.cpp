@@ -1,0 +1,195 @@
+#include "platform/time/DateFormat.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : s_(text) {}
+
+  bool atEnd() const { return i_ == s_.size(); }
+  char peek() const { return atEnd() ? '\0' : s_[i_]; }
+
+  // Between min and max digits as a number; nothing (and no progress) otherwise.
+  std::optional<int> number(std::size_t min, std::size_t max) {
+    std::size_t n = 0;
+    int value = 0;
+    while (n < max && i_ + n < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + n])))
+      value = value * 10 + (s_[i_ + n++] - '0');
+    if (n < min || (i_ + n < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + n])))) return std::nullopt;
+    i_ += n;
+    return value;
+  }
+  std::size_t digitRun() const {
+    std::size_t n = 0;
+    while (i_ + n < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + n]))) ++n;
+    return n;
+  }
+  bool take(char c) {
+    if (peek() != c) return false;
+    ++i_;
+    return true;
+  }
+  // The word (given in capitals), in any case.
+  bool takeWord(std::string_view word) {
+    if (s_.size() - i_ < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(s_[i_ + k])) != word[k]) return false;
+    i_ += word.size();
+    return true;
+  }
+  bool skipBlanks() {
+    std::size_t from = i_;
+    while (!atEnd() && isBlank(s_[i_])) ++i_;
+    return i_ > from;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+struct Fields {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// YYYY-MM-DD, YYYY/MM/DD or MM/DD/YYYY (month and day may have one digit).
+// Sets isoDash for the YYYY-MM-DD form, the one that may go on with 'T'.
+bool readDay(Scanner& in, Fields& f, bool& isoDash) {
+  if (in.digitRun() == 4) {
+    f.year = *in.number(4, 4);
+    char sep = in.peek();
+    if (sep != '-' && sep != '/') return false;
+    in.take(sep);
+    auto month = in.number(1, 2);
+    if (!month || !in.take(sep)) return false;
+    auto day = in.number(1, 2);
+    if (!day) return false;
+    f.month = *month;
+    f.day = *day;
+    isoDash = sep == '-';
+    return true;
+  }
+  auto month = in.number(1, 2);
+  if (!month || !in.take('/')) return false;
+  auto day = in.number(1, 2);
+  if (!day || !in.take('/')) return false;
+  auto year = in.number(4, 4);
+  if (!year) return false;
+  f.month = *month;
+  f.day = *day;
+  f.year = *year;
+  return true;
+}
+
+// HH:MM[:SS] with an optional AM or PM (12 AM is midnight, 12 PM noon).
+bool readTime(Scanner& in, Fields& f) {
+  auto hour = in.number(1, 2);
+  if (!hour || !in.take(':')) return false;
+  auto minute = in.number(2, 2);
+  if (!minute) return false;
+  if (in.take(':')) {
+    auto second = in.number(2, 2);
+    if (!second) return false;
+    f.second = *second;
+  }
+  f.hour = *hour;
+  f.minute = *minute;
+  in.skipBlanks();
+  bool am = in.takeWord("AM");
+  bool pm = !am && in.takeWord("PM");
+  if (am || pm) {
+    if (f.hour < 1 || f.hour > 12) return false;
+    f.hour = f.hour % 12 + (pm ? 12 : 0);
+  }
+  return true;
+}
+
+std::tm localTime(Date date) {
+  std::int64_t seconds = date.ms / 1000 - (date.ms % 1000 < 0 ? 1 : 0);
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+std::string twoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+}  // namespace
+
+std::optional<Date> makeLocalDate(int year, int month, int day, int hour, int minute, int second) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59)
+    return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  tm.tm_wday = -1;  // mktime sets it on success
+  std::time_t t = std::mktime(&tm);
+  // A day that does not exist (30 February) comes back normalised to another.
+  if (tm.tm_wday < 0 || tm.tm_year != year - 1900 || tm.tm_mon != month - 1 || tm.tm_mday != day)
+    return std::nullopt;
+  return Date{static_cast<std::int64_t>(t) * 1000};
+}
+
+std::optional<Date> parseDate(std::string_view text) {
+  Scanner in(text);
+  in.skipBlanks();
+  Fields f;
+  bool isoDash = false;
+  if (!readDay(in, f, isoDash)) return std::nullopt;
+  bool tee = isoDash && in.take('T');
+  bool blank = !tee && in.skipBlanks();
+  if ((tee || (blank && !in.atEnd())) && !readTime(in, f)) return std::nullopt;
+  in.skipBlanks();
+  if (!in.atEnd()) return std::nullopt;
+  return makeLocalDate(f.year, f.month, f.day, f.hour, f.minute, f.second);
+}
+
+std::string formatDate(Date date, std::string_view pattern) {
+  const std::tm tm = localTime(date);
+  std::string out;
+  std::size_t i = 0;
+  auto at = [&](std::string_view letters) {
+    if (pattern.substr(i, letters.size()) != letters) return false;
+    i += letters.size();
+    return true;
+  };
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", tm.tm_year + 1900);
+  while (i < pattern.size()) {
+    if (at("YYYY")) out += year;
+    else if (at("MMM")) out += kMonths[static_cast<std::size_t>(tm.tm_mon)];
+    else if (at("MM")) out += twoDigits(tm.tm_mon + 1);
+    else if (at("DD")) out += twoDigits(tm.tm_mday);
+    else if (at("D")) out += std::to_string(tm.tm_mday);
+    else if (at("EEE")) out += kWeekdays[static_cast<std::size_t>(tm.tm_wday)];
+    else if (at("HH")) out += twoDigits(tm.tm_hour);
+    else if (at("NN")) out += twoDigits(tm.tm_min);
+    else out += pattern[i++];
+  }
+  return out;
+}
+
+}  // namespace platform

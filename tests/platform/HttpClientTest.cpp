@@ -1,0 +1,250 @@
+#include "platform/http/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/loop/EventLoop.h"
+#include "support/TestHttpServer.h"
+
+namespace platform {
+namespace {
+
+using support::TestHttpServer;
+
+// A body of n bytes that shows where each byte belongs.
+std::string patternBody(std::size_t n) {
+  std::string body(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) body[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return body;
+}
+
+// Everything a stream handed on, in the order it came.
+struct StreamLog {
+  std::vector<std::string> notices;  // "open 200", "data", "progress", "complete", "error ..."
+  std::string data;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+
+  HttpStreamHandlers handlers() {
+    HttpStreamHandlers h;
+    h.onOpen = [this](int status) { notices.push_back("open " + std::to_string(status)); };
+    h.onData = [this](std::string_view bytes) {
+      if (notices.empty() || notices.back() != "data") notices.push_back("data");
+      data.append(bytes);
+    };
+    h.onProgress = [this](std::int64_t loaded, std::int64_t total) { progress.emplace_back(loaded, total); };
+    h.onComplete = [this] { notices.push_back("complete"); };
+    h.onError = [this](const std::string& error) { notices.push_back("error " + error); };
+    return h;
+  }
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  HttpClientTest() {
+    server_.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello, Velmora", "text/plain");
+    });
+    server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    server_.server().Get("/dropped", [](const httplib::Request&, httplib::Response& res) {
+      // Promises 1000 bytes, sends 10 and hangs up.
+      res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset > 0) return false;
+        sink.write("0123456789", 10);
+        return true;
+      });
+    });
+    server_.server().Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+      server_.holdUntilStopped();
+      res.set_content("too late", "text/plain");
+    });
+    server_.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.server().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname");
+    });
+  }
+
+  HttpTextResult fetch(const std::string& path, const HttpOptions& options = {}) {
+    std::optional<HttpTextResult> answer;
+    HttpRequest request = http_.getText(server_.baseUrl() + path, options, [&](HttpTextResult r) { answer = r; });
+    EXPECT_FALSE(answer) << "nothing is delivered inside the call";
+    loop_.runUntilIdle();
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(HttpTextResult{});
+  }
+
+  TestHttpServer server_;
+  EventLoop loop_{EventLoop::ClockKind::Manual};
+  HttpClient http_{loop_};
+};
+
+TEST_F(HttpClientTest, GetTextReadsTheWholeAnswerFollowingRedirects) {
+  for (const char* path : {"/hello", "/moved"}) {
+    SCOPED_TRACE(path);
+    const HttpTextResult result = fetch(path);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, "hello, Velmora");
+    EXPECT_TRUE(result.error.empty());
+  }
+}
+
+TEST_F(HttpClientTest, GetTextReportsFailures) {
+  const HttpTextResult missing = fetch("/missing");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.error, "HTTP 404");
+  EXPECT_EQ(missing.body, "no such page");
+
+  const HttpTextResult dropped = fetch("/dropped");
+  EXPECT_FALSE(dropped.ok);
+  EXPECT_FALSE(dropped.error.empty());
+
+  const HttpTextResult silent = fetch("/silent", HttpOptions{.connectTimeoutMs = 1000, .totalTimeoutMs = 200});
+  EXPECT_FALSE(silent.ok);
+  EXPECT_EQ(silent.status, 0);
+  EXPECT_NE(silent.error.find("timed out"), std::string::npos) << silent.error;
+
+  const HttpTextResult toFile = fetch("/to-file");
+  EXPECT_FALSE(toFile.ok) << "a redirect leaves http and https only for an error";
+  EXPECT_TRUE(toFile.body.empty());
+
+  std::string closedBase;
+  {
+    TestHttpServer gone;
+    closedBase = gone.baseUrl();
+  }
+  std::optional<HttpTextResult> refused;
+  HttpRequest request = http_.getText(closedBase + "/hello", [&](HttpTextResult r) { refused = r; });
+  loop_.runUntilIdle();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_FALSE(refused->ok);
+  EXPECT_EQ(refused->status, 0);
+  EXPECT_FALSE(refused->error.empty());
+}
+
+TEST_F(HttpClientTest, StreamHandsOnALargeBodyInOrderWithProgress) {
+  constexpr std::size_t kSize = 5 * 1024 * 1024 + 123;
+  const std::string body = patternBody(kSize);
+  server_.server().Get("/large", [&body](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [&body](size_t offset, size_t length, httplib::DataSink& sink) {
+                               sink.write(body.data() + offset, std::min<size_t>(length, 64 * 1024));
+                               return true;
+                             });
+  });
+  StreamLog log;
+  HttpRequest request = http_.getStream(server_.baseUrl() + "/large", log.handlers());
+  EXPECT_TRUE(log.notices.empty());
+  EXPECT_TRUE(request.active());
+  loop_.runUntilIdle();
+
+  EXPECT_EQ(log.notices, (std::vector<std::string>{"open 200", "data", "complete"}));
+  EXPECT_TRUE(log.data == body) << "the bytes arrive whole and in order";
+  ASSERT_GT(log.progress.size(), 1u);
+  for (std::size_t i = 1; i < log.progress.size(); ++i) EXPECT_GT(log.progress[i].first, log.progress[i - 1].first);
+  EXPECT_EQ(log.progress.back(), std::make_pair(std::int64_t{kSize}, std::int64_t{kSize}));
+  EXPECT_FALSE(request.active());
+}
+
+TEST_F(HttpClientTest, StreamReportsErrorStatusAndBrokenTransfers) {
+  StreamLog missing;
+  StreamLog dropped;
+  HttpRequest a = http_.getStream(server_.baseUrl() + "/missing", missing.handlers());
+  HttpRequest b = http_.getStream(server_.baseUrl() + "/dropped", dropped.handlers());
+  loop_.runUntilIdle();
+
+  EXPECT_EQ(missing.notices, (std::vector<std::string>{"open 404", "error HTTP 404"}));
+  EXPECT_TRUE(missing.data.empty()) << "an error page is not handed on as data";
+
+  ASSERT_GE(dropped.notices.size(), 2u);
+  EXPECT_EQ(dropped.notices.front(), "open 200");
+  EXPECT_EQ(dropped.notices.back().rfind("error ", 0), 0u) << dropped.notices.back();
+  EXPECT_EQ(std::count(dropped.notices.begin(), dropped.notices.end(), "complete"), 0);
+}
+
+TEST_F(HttpClientTest, CancelledRequestsDeliverNothingMore) {
+  server_.server().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+      if (offset > 0) {
+        server_.holdUntilStopped();
+        return false;
+      }
+      sink.write("first", 5);
+      return true;
+    });
+  });
+
+  // Cancelled from inside its own data notice, while the server still holds the answer open.
+  StreamLog log;
+  HttpStreamHandlers handlers = log.handlers();
+  HttpRequest stream;
+  handlers.onData = [&](std::string_view bytes) {
+    log.data.append(bytes);
+    stream.cancel();
+  };
+  stream = http_.getStream(server_.baseUrl() + "/trickle", handlers);
+  loop_.runUntilIdle();
+  EXPECT_EQ(log.data, "first");
+  EXPECT_EQ(log.notices, (std::vector<std::string>{"open 200"}));
+  EXPECT_FALSE(stream.active());
+
+  // Cancelled, or its handle dropped, before any answer came; a detached one still answers.
+  int answers = 0;
+  HttpRequest cancelled = http_.getText(server_.baseUrl() + "/hello", [&](HttpTextResult) { ++answers; });
+  cancelled.cancel();
+  { HttpRequest dropped = http_.getText(server_.baseUrl() + "/hello", [&](HttpTextResult) { ++answers; }); }
+  HttpRequest answeredLate = http_.getText(server_.baseUrl() + "/hello", [&](HttpTextResult) { ++answers; });
+  // By now its answer waits on the loop; cancelling still keeps it from being delivered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  answeredLate.cancel();
+  std::optional<HttpTextResult> detachedAnswer;
+  http_.getText(server_.baseUrl() + "/hello", [&](HttpTextResult r) { detachedAnswer = r; }).detach();
+  loop_.runUntilIdle();
+  EXPECT_EQ(answers, 0);
+  ASSERT_TRUE(detachedAnswer.has_value());
+  EXPECT_TRUE(detachedAnswer->ok);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientDropsEveryAnswer) {
+  int answers = 0;
+  auto client = std::make_unique<HttpClient>(loop_);
+  HttpRequest held = client->getText(server_.baseUrl() + "/silent", [&](HttpTextResult) { ++answers; });
+  HttpRequest quick = client->getText(server_.baseUrl() + "/hello", [&](HttpTextResult) { ++answers; });
+  quick.detach();
+  // Give the quick answer time to be posted to the loop before the client goes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  client.reset();
+  loop_.runUntilIdle();
+  EXPECT_EQ(answers, 0);
+  EXPECT_FALSE(held.active());
+  held.cancel();
+}
+
+TEST(HttpClientUrlEncode, PercentEncodesAllButUnreservedAndKeptCharacters) {
+  struct Case {
+    const char* text;
+    const char* keep;
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"AZaz09-._~", "", "AZaz09-._~"},
+      {"a b&c=d+e/f?g#h", "", "a%20b%26c%3Dd%2Be%2Ff%3Fg%23h"},
+      {"path/to file", "/", "path/to%20file"},
+      {"caf\xc3\xa9 !*'()", "", "caf%C3%A9%20%21%2A%27%28%29"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HttpClient::urlEncode(c.text, c.keep), c.encoded) << c.text;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/json/Json.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/data/Record.h"
+
+namespace platform {
+namespace {
+
+TEST(JsonTest, InvalidJsonIsAnErrorValue) {
+  for (const char* text : {"", "{", "[1,]", "{'a':1}", "nul", "[1] x", "\"\xff\"", "<html>"}) {
+    auto result = parseJson(text);
+    EXPECT_FALSE(result.ok) << text;
+    EXPECT_TRUE(result.value.isNull()) << text;
+    EXPECT_FALSE(result.error.empty()) << text;
+  }
+}
+
+TEST(JsonTest, ObjectsKeepKeyOrderAndNumbersTheirKind) {
+  auto result = parseJson(R"({"z":1,"a":{"m":2.5,"b":[true,null,"x"]},"big":18446744073709551615,"neg":-5})");
+  ASSERT_TRUE(result.ok);
+  const auto& root = result.value.asRecord();
+  ASSERT_TRUE(root);
+  std::string keys;
+  for (const auto& [key, value] : root->fields()) keys += key + " ";
+  EXPECT_EQ(keys, "z a big neg ");
+  EXPECT_TRUE(root->get("z").isInt());
+  EXPECT_TRUE(root->get("a").asRecord()->get("m").isReal());
+  EXPECT_TRUE(root->get("big").isReal());
+  EXPECT_EQ(root->get("neg").asInt(), -5);
+  EXPECT_EQ(root->get("a").asRecord()->get("b").asList()->size(), 3u);
+}
+
+TEST(JsonTest, ToJsonWritesCompactTextInFieldOrder) {
+  const std::string text = R"({"z":1,"a":{"m":2.5,"b":[true,null,"x"]}})";
+  EXPECT_EQ(toJson(parseJson(text).value), text);
+  EXPECT_EQ(toJson(Value(Date{1700000000000})), "1700000000000");
+  EXPECT_EQ(toJson(Value(std::string("bad \xff byte"))), "\"bad \xEF\xBF\xBD byte\"");
+}
+
+}  // namespace
+}  // namespace platform
