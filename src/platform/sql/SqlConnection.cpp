@@ -132,49 +132,75 @@ struct SqlConnection::Impl {
     wake.notify_one();
   }
   void run();
-  void open(OpenJob& job);
+  void open(OpenJob& job, std::vector<std::function<void()>>& answers);
   void closeDatabase();
   CachedStatement* prepare(const std::string& sql, std::string& error);
   void evictLeastRecent();
   SqlResult runStatement(StatementJob& job);
 
-  template <typename Fn>
-  void deliver(Fn fn) {
-    loop.postFromAnyThread([alive = alive, fn = std::move(fn)]() mutable {
-      if (alive->load()) fn();
-    });
-  }
 };
 
 void SqlConnection::Impl::run() {
+  // Jobs are taken a batch at a time and their answers posted together, so a
+  // burst of small statements costs the loop one wake-up, not one each. A batch
+  // is posted when it is full or the queue has run dry, so no answer waits long.
+  constexpr std::size_t kBatch = 64;
+  std::deque<Job> jobs;
+  std::vector<std::function<void()>> answers;
+  std::vector<EventLoop::WorkToken> tokens;
+  auto flush = [&] {
+    if (!answers.empty()) {
+      // An answer may destroy the connection: the rest of the batch is then dropped.
+      loop.postFromAnyThread([alive = alive, batch = std::move(answers)]() mutable {
+        for (auto& answer : batch) {
+          if (!alive->load()) return;
+          answer();
+        }
+      });
+      answers.clear();
+    }
+    tokens.clear();  // the work tokens go only after their answers are posted
+  };
   for (;;) {
-    Job job;
     {
       std::unique_lock lock(mutex);
+      if (queue.empty()) {
+        lock.unlock();
+        flush();
+        lock.lock();
+      }
       wake.wait(lock, [&] { return stopping || !queue.empty(); });
       if (stopping) break;
-      job = std::move(queue.front());
-      queue.pop_front();
+      jobs.swap(queue);
     }
-    if (auto* openJob = std::get_if<OpenJob>(&job.work)) {
-      open(*openJob);
-    } else {
-      auto& statement = std::get<StatementJob>(job.work);
-      SqlResult result = runStatement(statement);
-      if (statement.done) {
-        deliver([done = std::move(statement.done), result = std::move(result)]() mutable {
-          done(std::move(result));
-        });
+    while (!jobs.empty()) {
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      if (auto* openJob = std::get_if<OpenJob>(&job.work)) {
+        open(*openJob, answers);
+      } else {
+        auto& statement = std::get<StatementJob>(job.work);
+        SqlResult result = runStatement(statement);
+        if (statement.done) {
+          answers.push_back([done = std::move(statement.done), result = std::move(result)]() mutable {
+            done(std::move(result));
+          });
+        }
       }
+      tokens.push_back(std::move(job.token));
+      if (answers.size() >= kBatch) flush();
     }
-    // job, and with it the work token, goes only after its answer is posted.
   }
+  answers.clear();
+  tokens.clear();
   closeDatabase();
 }
 
-void SqlConnection::Impl::open(OpenJob& job) {
+void SqlConnection::Impl::open(OpenJob& job, std::vector<std::function<void()>>& answers) {
   closeDatabase();
-  const int flags = job.mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // Only the worker uses the handle (sqlite3_interrupt is safe from any thread),
+  // so SQLite's own per-call locking is not needed.
+  const int flags = (job.mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   sqlite3* handle = nullptr;
   int rc = sqlite3_open_v2(job.file.c_str(), &handle, flags, nullptr);
   if (rc == SQLITE_OK) {
@@ -192,7 +218,7 @@ void SqlConnection::Impl::open(OpenJob& job) {
     openError = error;
   }
   if (job.done) {
-    deliver([done = std::move(job.done), ok = rc == SQLITE_OK, error = std::move(error)] { done(ok, error); });
+    answers.push_back([done = std::move(job.done), ok = rc == SQLITE_OK, error = std::move(error)] { done(ok, error); });
   }
 }
 

@@ -1,0 +1,122 @@
+[
+  {
+    "OfferID": 501,
+    "OfferTitle": "Two Courses for One",
+    "OfferDetails": "Order any main and the starter is on us.",
+    "Disclaimer": "Dinner only; not with other offers.",
+    "StartDate": "2026-01-15",
+    "EndDate": "2026-12-01",
+    "OfferPhone": "(555) 555-0150",
+    "URL": "www.deals.example/501",
+    "LocationID": 1002,
+    "LocationName": "Zanish Smokehouse"
+  },
+  {
+    "OfferID": 502,
+    "OfferTitle": "Free Dessert",
+    "OfferDetails": "A slice of cake with every lunch.",
+    "Disclaimer": "",
+    "StartDate": "2026-02-01",
+    "EndDate": "2026-12-31",
+    "OfferPhone": "",
+    "URL": "",
+    "LocationID": 1004,
+    "LocationName": "Ulova Supper Club"
+  },
+  {
+    "OfferID": "503",
+    "OfferTitle": "Third Night Free",
+    "OfferDetails": "Stay three nights, pay for two.",
+    "Disclaimer": "Sunday to Thursday.",
+    "StartDate": "2026-03-01",
+    "EndDate": "2026-11-30",
+    "OfferPhone": "1-800-555-0503",
+    "URL": "www.stay.example/third-night",
+    "LocationID": 2003,
+    "LocationName": "Feneth Guest Cottage"
+  },
+  {
+    "OfferID": 504,
+    "OfferTitle": "Breakfast Included",
+    "OfferDetails": "Room rate now includes breakfast for two.",
+    "Disclaimer": "",
+    "StartDate": "2026-01-01",
+    "EndDate": "2027-01-01",
+    "OfferPhone": "(555) 555-0154",
+    "URL": "",
+    "LocationID": 2011,
+    "LocationName": "Soreth Courtyard Rooms"
+  },
+  {
+    "OfferID": 505,
+    "OfferTitle": "No Cover Before Nine",
+    "OfferDetails": "Skip the cover charge on early arrival.",
+    "Disclaimer": "Ages 21 and over.",
+    "StartDate": "2026-04-01",
+    "EndDate": "2026-12-01",
+    "OfferPhone": "",
+    "URL": "www.cellar.example/early",
+    "LocationID": "3002",
+    "LocationName": "The Jasteth Room"
+  },
+  {
+    "OfferID": 506,
+    "OfferTitle": "Family Ticket",
+    "OfferDetails": "Two adults and up to three children.",
+    "Disclaimer": "Online purchase only.",
+    "StartDate": "2026-05-01",
+    "EndDate": "2026-09-30",
+    "OfferPhone": "(555) 555-0156",
+    "URL": "www.tickets.example/family",
+    "LocationID": 4002,
+    "LocationName": "The Ivoundy House Museum"
+  },
+  {
+    "OfferID": 507,
+    "OfferTitle": "10% Off First Editions",
+    "OfferDetails": "Show this offer at the counter.",
+    "Disclaimer": "",
+    "StartDate": "2026-01-15",
+    "EndDate": "2026-12-01",
+    "OfferPhone": "",
+    "URL": "",
+    "LocationID": 5003,
+    "LocationName": "Toveth Records"
+  },
+  {
+    "OfferID": 508,
+    "OfferTitle": "Ghost Walk for Two",
+    "OfferDetails": "Second ticket half price.",
+    "Disclaimer": "Evening walks only.",
+    "StartDate": "2026-06-01",
+    "EndDate": "2026-11-01",
+    "OfferPhone": "1-877-555-0508",
+    "URL": "www.ghostwalks.example/deal",
+    "LocationID": 6004,
+    "LocationName": "Gorusk Bicycle Tours"
+  },
+  {
+    "OfferID": 509,
+    "OfferTitle": "Happy Hour Oysters",
+    "OfferDetails": "Half-price oysters from four to six.",
+    "Disclaimer": "While they last.",
+    "StartDate": "2026-01-15",
+    "EndDate": "2026-12-01",
+    "OfferPhone": "",
+    "URL": "",
+    "LocationID": 1002,
+    "LocationName": "Zanish Smokehouse"
+  },
+  {
+    "OfferID": 510,
+    "OfferTitle": "Farewell Menu",
+    "OfferDetails": "A last tasting menu.",
+    "Disclaimer": "The listing has closed.",
+    "StartDate": "2026-01-01",
+    "EndDate": "2026-02-01",
+    "OfferPhone": "",
+    "URL": "",
+    "LocationID": 1092,
+    "LocationName": "Former Soriel"
+  }
+]

@@ -1,0 +1,7 @@
+#include "guide/renderers/FilterCategoryItemRenderer.h"
+
+namespace guide {
+
+FilterCategoryItemRenderer::FilterCategoryItemRenderer() { useGroupedListStyle("name"); }
+
+}  // namespace guide

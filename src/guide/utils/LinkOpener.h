@@ -1,0 +1,32 @@
+#pragma once
+// Opening links with the system (Env's device opener). Only web pages (http,
+// https) and telephone numbers ("tel:") are opened; a web address without a
+// scheme opens as "http://" followed by it, one with any other scheme is refused.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace guide {
+
+class LinkOpener {
+ public:
+  LinkOpener() = delete;
+
+  // The address a web link opens: url (blanks around it dropped) when it has
+  // an http or https scheme, "http://" + url when it has none; nothing for an
+  // empty url or one with another scheme.
+  static std::optional<std::string> webAddress(std::string_view url);
+
+  // The scheme of url (blanks around it dropped) in lower case; empty when it
+  // has none ("host:8080/x" has none).
+  static std::string scheme(std::string_view url);
+
+  // Opens webAddress(url); false, opening nothing, when there is none.
+  static bool openWeb(std::string_view url);
+
+  // Opens "tel:" followed by the digits of label; false, opening nothing, when
+  // label holds no digit.
+  static bool openPhone(std::string_view label);
+};
+
+}  // namespace guide

@@ -1,0 +1,64 @@
+#pragma once
+// Drives a started application as a visitor does, for tests and the terminal
+// front end. Every command first lets outstanding work finish (the loop run
+// until idle, a layout pass), acts, and settles again. Commands answer with a
+// DriverResult; a failed one changes nothing and says why.
+//   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
+//   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
+//   type ID TEXT · slide ID VALUE · back · menu (taps the menu button)
+//   wait MS (manual clock: advances it; system clock: runs the loop that long)
+//   position LAT LNG (feeds the device's sensor) · expect TEXT · show
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/TextView.h"
+
+namespace platform {
+
+class Application;
+
+struct DriverResult {
+  bool ok = true;
+  std::string error;
+  explicit operator bool() const { return ok; }
+  static DriverResult fail(std::string why) { return {false, std::move(why)}; }
+};
+
+class Driver {
+ public:
+  explicit Driver(Application& app) : app_(app) {}
+
+  // One command line of the language above ("show" and "expect" included; an
+  // unknown command fails).
+  DriverResult run(std::string_view commandLine);
+
+  DriverResult tap(std::string_view idLabelOrNumber);
+  DriverResult tap(int number);
+  DriverResult row(std::size_t n, std::string_view listId = "");
+  DriverResult type(std::string_view id, std::string text);
+  DriverResult slide(std::string_view id, double value);
+  DriverResult back();
+  DriverResult menu();
+  DriverResult wait(std::int64_t ms);
+  DriverResult position(double lat, double lng);
+  // Fails unless text appears in the screen text.
+  DriverResult expect(std::string_view text);
+  bool sees(std::string_view text);
+
+  // The text view, after settling.
+  std::string screenText();
+  const TextView::Snapshot& snapshot();
+  void settle();
+
+  // The id of the control `menu` taps (default "listButton").
+  void setMenuButtonId(std::string id) { menuButtonId_ = std::move(id); }
+
+ private:
+  DriverResult act(const TextView::Target& target);
+  Application& app_;
+  TextView::Snapshot snapshot_;
+  std::string menuButtonId_ = "listButton";
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// A container that lays its children out vertically (the default), side by
+// side, in tiles, or leaves them where they are placed. The text view prints a
+// horizontal group's children on one line.
+#include "platform/ui/Component.h"
+
+namespace platform {
+
+class Group : public Component {
+ public:
+  enum class Layout { Vertical, Horizontal, Tile, Absolute };
+
+  explicit Group(std::string id = "", Layout layout = Layout::Vertical) : Component(std::move(id)), layout_(layout) {}
+
+  Layout layout() const { return layout_; }
+  void setLayout(Layout layout) { layout_ = layout; }
+  double gap() const { return gap_; }
+  void setGap(double gap) { gap_ = gap; }
+
+  // Sum (vertical) or maximum (horizontal) of the shown children's heights.
+  double measuredHeight() const override;
+  double measuredWidth() const override;
+
+ private:
+  Layout layout_;
+  double gap_ = 0;
+};
+
+}  // namespace platform

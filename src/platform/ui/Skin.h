@@ -1,0 +1,20 @@
+#pragma once
+// The look of a component, drawn in code: a component of its own (it may hold
+// layers as children) with a host. The host sets the skin's state (a button:
+// "up", "over", "down", "disabled"; a screen: "normal", "disabled") and runs
+// its updateDisplayList(w, h) after its own at each layout pass.
+#include "platform/ui/Component.h"
+
+namespace platform {
+
+class Skin : public Component {
+ public:
+  Skin() = default;
+  Component* hostComponent() const { return host_; }
+
+ private:
+  friend class Component;
+  Component* host_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Which links are opened with the system, and as what.
+#include <gtest/gtest.h>
+
+#include "guide/utils/LinkOpener.h"
+#include "support/GuideFixture.h"
+
+namespace {
+
+using guide::LinkOpener;
+
+TEST(LinkOpenerTest, WebAddresses) {
+  const struct {
+    const char* url;
+    const char* opens;  // null: refused
+  } cases[] = {
+      {"www.quayhall.example", "http://www.quayhall.example"},
+      {"  www.quayhall.example ", "http://www.quayhall.example"},
+      {"http://a.example/x?y=1", "http://a.example/x?y=1"},
+      {"https://a.example", "https://a.example"},
+      {"HTTPS://A.example", "HTTPS://A.example"},
+      {"a.example:8080/menu", "http://a.example:8080/menu"},
+      {"javascript:alert(1)", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"ftp://a.example", nullptr},
+      {"", nullptr},
+      {"   ", nullptr},
+  };
+  support::GuideFixture fx(false);
+  platform::Env::Scope scope(fx.env);
+  const auto& opened = fx.device.opener().opened();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto address = LinkOpener::webAddress(c.url);
+    EXPECT_EQ(address.has_value(), c.opens != nullptr);
+    if (address) {
+      EXPECT_EQ(*address, c.opens);
+    }
+    const std::size_t before = opened.size();
+    EXPECT_EQ(LinkOpener::openWeb(c.url), c.opens != nullptr);
+    EXPECT_EQ(opened.size(), before + (c.opens ? 1 : 0));
+    if (c.opens) {
+      EXPECT_EQ(opened.back(), c.opens);
+    }
+  }
+}
+
+TEST(LinkOpenerTest, PhoneNumbersOpenAsTheirDigits) {
+  support::GuideFixture fx(false);
+  platform::Env::Scope scope(fx.env);
+  EXPECT_TRUE(LinkOpener::openPhone("+1 (555) 555-0107"));
+  EXPECT_FALSE(LinkOpener::openPhone("call us"));
+  EXPECT_EQ(fx.device.opener().opened(), std::vector<std::string>{"tel:15555550107"});
+}
+
+}  // namespace

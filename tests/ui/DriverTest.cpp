@@ -1,0 +1,116 @@
+#include "platform/ui/Driver.h"
+
+#include <gmock/gmock.h>
+
+#include "UiFixture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/List.h"
+#include "platform/ui/ScreenNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
+
+namespace {
+
+std::vector<std::string> said;
+
+class FormScreen : public platform::Screen {
+ public:
+  FormScreen() {
+    setTitle("Filters");
+    hold(add<platform::Button>("applyFiltersButton", "Apply").onClick([this] {
+      said.push_back("apply");
+      navigator()->pushScreen("DetailScreen");
+    }));
+    add<platform::Button>("shareBtn", "Share").setEnabled(false);
+    auto& search = add<platform::TextInput>("search");
+    hold(search.addEventListener(platform::TextInput::CHANGE, [&search](const platform::Event&) { said.push_back("typed " + search.text()); }));
+    auto& slider = add<platform::Slider>("distanceSlider", 0, 5, 5);
+    hold(slider.addEventListener(platform::Slider::CHANGE, [&slider](const platform::Event&) {
+      said.push_back("slid " + platform::Value(slider.value()).toText());
+    }));
+    auto& list = add<platform::List>("catsList");
+    list.setItemRenderer([] { return std::make_unique<uitest::KeyRenderer>(); });
+    rows->replaceAll({platform::Record::make({{"name", "Neighborhood"}}), platform::Record::make({{"name", "Cuisine"}})});
+    list.setDataProvider(rows);
+    hold(list.onClick([&list] { said.push_back("row " + std::to_string(list.selectedIndex())); }));
+  }
+  std::shared_ptr<platform::RecordList> rows = std::make_shared<platform::RecordList>();
+};
+
+class DriverTest : public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    said.clear();
+    platform::ScreenRegistry::add("FormScreen", [] { return std::make_unique<FormScreen>(); });
+    nav = &app.add<platform::ScreenNavigator>("nav", "FormScreen");
+    app.start();
+  }
+  platform::Application app;
+  platform::ScreenNavigator* nav = nullptr;
+  platform::Driver d{app};
+};
+
+TEST_F(DriverTest, ActsByNumberIdLabelAndRowAsTheVisitorDoes) {
+  EXPECT_TRUE(d.type("search", "jazz"));
+  EXPECT_TRUE(d.slide("distanceSlider", 2.4));
+  EXPECT_TRUE(d.row(2));
+  EXPECT_TRUE(d.tap("cuisine"));      // a row by its label, ignoring case
+  EXPECT_TRUE(d.run("row 1 catsList"));
+  EXPECT_TRUE(d.tap(1));              // [1] is Apply
+  EXPECT_THAT(said, ::testing::ElementsAre("typed jazz", "slid 2", "row 1", "row 1", "row 0", "apply"));
+  EXPECT_TRUE(d.sees("=== DetailScreen ==="));
+  EXPECT_TRUE(d.back());
+  EXPECT_TRUE(d.tap("applyFiltersButton"));
+  EXPECT_THAT(nav->stackClassNames(), ::testing::ElementsAre("FormScreen", "DetailScreen"));
+}
+
+TEST_F(DriverTest, AFailedCommandSaysWhyAndChangesNothing) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"tap Nowhere", "nothing on the screen is called \"Nowhere\""},
+      {"tap Share", "\"Share\" is disabled"},
+      {"tap 42", "there is no [42] on the screen"},
+      {"tap search", "\"search\" is a text field: use type search TEXT"},
+      {"row 3", "the list has 2 rows, not a row 3"},
+      {"row 1 menuList", "there is no list menuList with rows on the screen"},
+      {"type nothing x", "there is no text field nothing on the screen"},
+      {"slide distanceSlider far", "usage: slide ID VALUE"},
+      {"wait soon", "usage: wait MS"},
+      {"position 29.9", "usage: position LAT LNG"},
+      {"position 29.9 -90.1", "the device has no position sensor"},
+      {"back", "there is nothing to go back to"},
+      {"menu", "there is no menu button on the screen"},
+      {"expect Dining", "not on the screen: Dining"},
+      {"dance", "unknown command: dance"},
+  };
+  for (auto& c : cases) {
+    auto r = d.run(c.line);
+    EXPECT_FALSE(r.ok) << c.line;
+    EXPECT_EQ(r.error, c.error) << c.line;
+  }
+  EXPECT_TRUE(said.empty());
+  EXPECT_TRUE(d.run("expect Filters"));
+  EXPECT_TRUE(d.run("# a comment"));
+}
+
+TEST_F(DriverTest, WaitMovesTheManualClockAndPositionFeedsTheSensor) {
+  device.setPositionSensor(std::make_unique<platform::PositionSensor>(loop));
+  std::vector<double> heard;
+  auto sub = device.positionSensor()->onUpdate([&](double lat, double lng) { heard = {lat, lng}; });
+  bool fired = false;
+  auto timer = loop.after(250, [&] { fired = true; });
+  EXPECT_TRUE(d.run("wait 249"));
+  EXPECT_FALSE(fired);
+  EXPECT_TRUE(d.run("wait 1"));
+  EXPECT_TRUE(fired);
+  EXPECT_TRUE(d.run("position 29.95,-90.07"));
+  EXPECT_THAT(heard, ::testing::ElementsAre(29.95, -90.07));
+}
+
+}  // namespace

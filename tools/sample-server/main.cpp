@@ -1,0 +1,370 @@
+// velmora-sample-server --port P --root DIR [--log FILE]
+//
+// The guide's content server, sync server, web site and link shortener in one,
+// on 127.0.0.1 only. Serves the files under DIR (a path ending in "/" serves its
+// index.json or index.html; the query string plays no part in the path), answers
+// GET /shorten (and any path ending in "/shorten", so the shortener's address
+// may carry that word already) in the shortener's JSON shape, and records the
+// push registration reports: GET /push-log lists the ids, and --log FILE
+// appends each one there too.
+// Port 0 takes a free port. Prints "listening on 127.0.0.1:P" once connections are
+// accepted; SIGINT or SIGTERM stop it with exit status 0. Requests are not logged:
+// the shortener's key travels in them.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPushReportPath = "/push/wp-content/themes/push/includes/gcm/register.php";
+constexpr const char* kShortLinkBase = "http://vel.mo/";
+
+struct Options {
+  int port = -1;
+  fs::path root;
+  std::optional<fs::path> log;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    std::string value = argv[++i];
+    if (arg == "--port") {
+      char* end = nullptr;
+      long port = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || port < 0 || port > 65535) return std::nullopt;
+      options.port = static_cast<int>(port);
+    } else if (arg == "--root") {
+      options.root = value;
+    } else if (arg == "--log") {
+      options.log = value;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.port < 0 || options.root.empty()) return std::nullopt;
+  return options;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The value of the hex digits at text[at, at + count), or nothing.
+std::optional<unsigned> hexAt(std::string_view text, size_t at, size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  unsigned value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    int digit = hexValue(text[i]);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return value;
+}
+
+bool isValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (extra > 3 || i + extra >= s.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Undoes percent-escaping in a query value ("+" stays "+"), with the %uXXXX
+// form that the shortener's clients write for characters above 255. %XX escapes
+// that do not form UTF-8 are read as Latin-1 characters, as those clients write
+// them.
+std::string unescapeQueryValue(const std::string& text) {
+  std::string decoded = httplib::detail::decode_url(text, false);
+  if (isValidUtf8(decoded)) return decoded;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string recoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = text[i] == '%' ? hexAt(text, i + 1, 2) : std::nullopt;
+    if (byte && *byte >= 0x80) {
+      unsigned lead = 0xC0 | (*byte >> 6);
+      unsigned trail = 0x80 | (*byte & 0x3F);
+      recoded += {'%', kHex[lead >> 4], kHex[lead & 15], '%', kHex[trail >> 4], kHex[trail & 15]};
+      i += 2;
+    } else {
+      recoded += text[i];
+    }
+  }
+  return httplib::detail::decode_url(recoded, false);
+}
+
+// The query's keys and values, unescaped; a key given twice keeps its first value.
+std::map<std::string, std::string> parseQuery(std::string_view target) {
+  std::map<std::string, std::string> params;
+  size_t q = target.find('?');
+  if (q == std::string_view::npos) return params;
+  std::string_view query = target.substr(q + 1);
+  query = query.substr(0, query.find('#'));
+  while (!query.empty()) {
+    std::string_view pair = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(query.size(), pair.size() + 1));
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    std::string value(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
+    params.emplace(unescapeQueryValue(std::string(pair.substr(0, eq))), unescapeQueryValue(value));
+  }
+  return params;
+}
+
+// Where a request target's path leads under root: 200 with a file, 400 for a
+// path that is refused, 404 for one that names nothing. The path is decoded
+// once; encoded "/", "\" or NUL, a raw "\", an empty segment (so no absolute
+// path) and "." or ".." segments are refused, so a request never leaves root.
+struct Resolved {
+  int status;
+  fs::path file;
+};
+
+Resolved resolvePath(const fs::path& root, std::string_view target) {
+  std::string_view raw = target.substr(0, target.find_first_of("?#"));
+  if (raw.empty() || raw.front() != '/') return {400, {}};
+  std::vector<std::string> segments(1);
+  for (size_t i = 1; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == '/') {
+      segments.emplace_back();
+      continue;
+    }
+    if (c == '%') {
+      auto byte = hexAt(raw, i + 1, 2);
+      if (!byte) return {400, {}};
+      c = static_cast<char>(*byte);
+      if (c == '/' || c == '\0') return {400, {}};
+      i += 2;
+    }
+    if (c == '\\' || c == '\0') return {400, {}};
+    segments.back() += c;
+  }
+  bool directory = segments.back().empty();
+  if (directory) segments.pop_back();
+  fs::path file = root;
+  for (const auto& segment : segments) {
+    if (segment.empty() || segment == "." || segment == "..") return {400, {}};
+    file /= segment;
+  }
+  std::error_code ec;
+  if (directory) {
+    if (!fs::is_directory(file, ec)) return {404, {}};
+    for (const char* index : {"index.json", "index.html"}) {
+      if (fs::is_regular_file(file / index, ec)) return {200, file / index};
+    }
+    return {404, {}};
+  }
+  if (!fs::is_regular_file(file, ec)) return {404, {}};
+  return {200, file};
+}
+
+std::string contentType(const fs::path& file) {
+  static const std::map<std::string, std::string> types = {
+      {".json", "application/json"},        {".php", "application/json"},
+      {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
+      {".mp3", "audio/mpeg"},                {".png", "image/png"},
+      {".jpg", "image/jpeg"},                {".jpeg", "image/jpeg"},
+      {".txt", "text/plain; charset=utf-8"},
+  };
+  std::string ext = file.extension().string();
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto it = types.find(ext);
+  return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+// A made-up but stable short key for a long URL: FNV-1a, written in base 62.
+std::string shortKey(std::string_view salt, std::string_view text) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : salt) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string key;
+  for (int i = 0; i < 7; ++i) {
+    key += kDigits[h % 62];
+    h /= 62;
+  }
+  return key;
+}
+
+nlohmann::json shortenAnswer(const std::map<std::string, std::string>& params) {
+  auto it = params.find("longUrl");
+  if (it == params.end() || it->second.empty()) {
+    return {{"errorCode", 500},
+            {"errorMessage", "MISSING_ARG_LONGURL"},
+            {"results", nlohmann::json::object()},
+            {"statusCode", "ERROR"}};
+  }
+  const std::string& longUrl = it->second;
+  std::string hash = shortKey("", longUrl);
+  nlohmann::json entry = {{"hash", hash},
+                          {"shortKeywordUrl", ""},
+                          {"shortUrl", kShortLinkBase + hash},
+                          {"userHash", shortKey("user:", longUrl)}};
+  return {{"errorCode", 0},
+          {"errorMessage", ""},
+          {"results", {{longUrl, entry}}},
+          {"statusCode", "OK"}};
+}
+
+bool hasControlCharacter(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+class PushLog {
+ public:
+  explicit PushLog(std::optional<fs::path> file) : file_(std::move(file)) {}
+
+  void add(const std::string& regId) {
+    std::lock_guard lock(mutex_);
+    ids_.push_back(regId);
+    if (file_) {
+      std::ofstream out(*file_, std::ios::app);
+      out << regId << '\n';
+    }
+  }
+
+  std::string text() const {
+    std::lock_guard lock(mutex_);
+    std::string out;
+    for (const auto& id : ids_) out += id + '\n';
+    return out;
+  }
+
+ private:
+  std::optional<fs::path> file_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> ids_;
+};
+
+void setupRoutes(httplib::Server& server, const fs::path& root, PushLog& pushLog) {
+  server.Get(R"(/(?:.*/)?shorten)", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(shortenAnswer(parseQuery(req.target)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                    "application/json");
+  });
+  server.Get(kPushReportPath, [&pushLog](const httplib::Request& req, httplib::Response& res) {
+    auto params = parseQuery(req.target);
+    auto it = params.find("regId");
+    if (it == params.end() || it->second.empty() || hasControlCharacter(it->second)) {
+      res.status = 400;
+      res.set_content("missing or malformed regId\n", "text/plain");
+      return;
+    }
+    pushLog.add(it->second);
+    res.set_content("registered\n", "text/plain");
+  });
+  server.Get("/push-log", [&pushLog](const httplib::Request&, httplib::Response& res) {
+    res.set_content(pushLog.text(), "text/plain; charset=utf-8");
+  });
+  server.Get(".*", [root](const httplib::Request& req, httplib::Response& res) {
+    Resolved resolved = resolvePath(root, req.target);
+    std::optional<std::string> body;
+    if (resolved.status == 200) body = readFile(resolved.file);
+    if (!body) {
+      res.status = resolved.status == 200 ? 404 : resolved.status;
+      res.set_content(res.status == 400 ? "bad request\n" : "not found\n", "text/plain");
+      return;
+    }
+    res.set_content(std::move(*body), contentType(resolved.file));
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto options = parseOptions(argc, argv);
+  if (!options) {
+    std::cerr << "usage: velmora-sample-server --port P --root DIR [--log FILE]\n";
+    return 2;
+  }
+  std::error_code ec;
+  fs::path root = fs::canonical(options->root, ec);
+  if (ec || !fs::is_directory(root)) {
+    std::cerr << "velmora-sample-server: not a folder: " << options->root << "\n";
+    return 2;
+  }
+
+  // Signals are taken by sigwait below; every thread inherits the mask.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  PushLog pushLog(options->log);
+  httplib::Server server;
+  setupRoutes(server, root, pushLog);
+
+  int port = options->port;
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    std::cerr << "velmora-sample-server: cannot listen on 127.0.0.1:" << options->port << "\n";
+    return 1;
+  }
+
+  std::atomic<bool> ended{false};
+  std::thread listener([&] {
+    server.listen_after_bind();
+    ended = true;
+    kill(getpid(), SIGUSR1);
+  });
+  std::cout << "listening on 127.0.0.1:" << port << std::endl;
+
+  int received = 0;
+  sigwait(&signals, &received);
+  // stop() only takes effect once the server runs.
+  while (!ended) {
+    if (server.is_running()) server.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  listener.join();
+  return received == SIGUSR1 ? 1 : 0;
+}
