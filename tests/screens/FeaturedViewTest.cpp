@@ -1,8 +1,7 @@
-#include "guide/views/FeaturedView.h"
-
 #include <gtest/gtest.h>
 
 #include "guide/Trevalo.h"
+#include "guide/views/FeaturedView.h"
 #include "support/AppFixture.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "guide/views/HomeView.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
 #include "guide/Trevalo.h"
+#include "guide/views/HomeView.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -26,7 +25,8 @@ std::string configPage(const Fields& fields) {
 
 Fields tileFields(const std::string& base) {
   Fields f;
-  for (int n = 1; n <= 6; ++n) f["retina_image_" + std::to_string(n)] = base + "/images/tile" + std::to_string(n) + ".png";
+  for (int n = 1; n <= 6; ++n)
+    f["retina_image_" + std::to_string(n)] = base + "/images/tile" + std::to_string(n) + ".png";
   f["retina_image_featured"] = base + "/images/tile-featured.png";
   f["target_section_1"] = "1-1";
   f["target_section_2"] = "2-1";
@@ -240,10 +240,16 @@ TEST(HomeViewTest, WithoutConfigurationTilesAreEmptyAndHeaderButtonsStillPush) {
                                                          {"toursActionButton", "ToursView"}};
   for (auto [button, screen] : buttons) {
     SCOPED_TRACE(button);
+    const auto before = nav.changes().size();
     ASSERT_TRUE(fx.driver().tap(button));
-    EXPECT_EQ(nav.stackClassNames(), (std::vector<std::string>{"HomeView", screen}));
-    EXPECT_EQ(nav.changes().back().action, platform::ScreenNavigator::Change::Action::Push);
-    EXPECT_TRUE(nav.changes().back().usedDefault);
+    // The pushed screen may push one of its own on top (Near Me its filter).
+    ASSERT_GE(nav.length(), 2u);
+    EXPECT_EQ(nav.stackClassNames()[1], screen);
+    ASSERT_GT(nav.changes().size(), before);
+    const auto& change = nav.changes()[before];
+    EXPECT_EQ(change.action, platform::ScreenNavigator::Change::Action::Push);
+    EXPECT_EQ(change.to, screen);
+    EXPECT_TRUE(change.usedDefault);
     while (nav.length() > 1) nav.popScreen();
     EXPECT_EQ(nav.activeScreen()->className(), "HomeView");
   }

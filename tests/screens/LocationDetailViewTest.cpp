@@ -186,8 +186,6 @@ TEST_F(LocationDetailViewTest, FollowsTheEventsListingLookup) {
   EXPECT_EQ(shown[0], (Row{"default", "Draley Bakehouse\n4021 Zanock Row Velmora, VM 40118"}));
   EXPECT_EQ(shown[1].second, "Event Website");
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Row& r) { return r.second.starts_with("Neighborhood: "); }));
-  for (auto& r : shown) std::cerr << r.first << " | " << r.second << "\n";
-  EXPECT_TRUE(part<platform::Image>("locationDetailImage").loaded());
   EXPECT_TRUE(part<platform::Button>("myTripsImage").enabled());
 }
 

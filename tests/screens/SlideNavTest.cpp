@@ -1,9 +1,8 @@
-#include "guide/views/SlideNav.h"
-
 #include <gtest/gtest.h>
 
 #include "guide/Trevalo.h"
 #include "guide/renderers/SlideNavListItemRenderer.h"
+#include "guide/views/SlideNav.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -25,7 +24,7 @@ struct SlideNavTest : ::testing::Test {
   }
 };
 
-const std::vector<std::string> kTopLevel = {"Home",    "Featured", "Things To Do",   "Deals",
+const std::vector<std::string> kTopLevel = {"Home",    "Featured", "Things To Do", "Deals",
                                             "Near Me", "My Trips", "Walking Tours"};
 
 TEST_F(SlideNavTest, ThingsToDoFoldsItsChildrenOutAndInWithoutAskingTheShell) {
@@ -81,14 +80,31 @@ TEST(SlideNavWithoutFeaturedTest, ThingsToDoStillFindsItsChildren) {
 
 TEST(SlideNavListItemRendererTest, EachSectionSetsStateIconAndTitleAfresh) {
   auto section = [](std::initializer_list<platform::Record::Field> fields) { return platform::Record::make(fields); };
-  auto home = section({{"name", "home"}, {"displayName", "Home"}, {"listView", "HomeView"}, {"subSection", false},
-                       {"parent", false}, {"icon", true}});
-  auto deals = section({{"name", "deals"}, {"displayName", "Deals"}, {"listView", "DealsListView"},
-                        {"subSection", false}, {"parent", false}, {"icon", true}});
-  auto parent = section({{"name", "thingsToDo"}, {"displayName", "Things To Do"}, {"listView", nullptr},
-                         {"subSection", false}, {"parent", true}, {"icon", true}});
-  auto child = section({{"name", "placesToDine"}, {"displayName", "Places To Dine"}, {"listView", "DiningListView"},
-                        {"subSection", true}, {"parentName", "thingsToDo"}, {"parent", false}, {"icon", false}});
+  auto home = section({{"name", "home"},
+                       {"displayName", "Home"},
+                       {"listView", "HomeView"},
+                       {"subSection", false},
+                       {"parent", false},
+                       {"icon", true}});
+  auto deals = section({{"name", "deals"},
+                        {"displayName", "Deals"},
+                        {"listView", "DealsListView"},
+                        {"subSection", false},
+                        {"parent", false},
+                        {"icon", true}});
+  auto parent = section({{"name", "thingsToDo"},
+                         {"displayName", "Things To Do"},
+                         {"listView", nullptr},
+                         {"subSection", false},
+                         {"parent", true},
+                         {"icon", true}});
+  auto child = section({{"name", "placesToDine"},
+                        {"displayName", "Places To Dine"},
+                        {"listView", "DiningListView"},
+                        {"subSection", true},
+                        {"parentName", "thingsToDo"},
+                        {"parent", false},
+                        {"icon", false}});
 
   SlideNavListItemRenderer row;
   row.setData(home);

@@ -1,7 +1,6 @@
-#include "guide/Trevalo.h"
-
 #include <gtest/gtest.h>
 
+#include "guide/Trevalo.h"
 #include "guide/events/ViewEvent.h"
 #include "support/AppFixture.h"
 

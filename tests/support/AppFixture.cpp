@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "guide/models/ToursModel.h"
 #include "platform/files/FileSystem.h"
 
 namespace support {
@@ -39,9 +40,11 @@ guide::Settings settingsFor(const std::string& base) {
 }
 
 const char* contentTypeOf(const std::string& name) {
-  static const std::map<std::string, const char*> types = {
-      {".html", "text/html"}, {".json", "application/json"}, {".png", "image/png"},
-      {".jpg", "image/jpeg"}, {".mp3", "audio/mpeg"}};
+  static const std::map<std::string, const char*> types = {{".html", "text/html"},
+                                                           {".json", "application/json"},
+                                                           {".png", "image/png"},
+                                                           {".jpg", "image/jpeg"},
+                                                           {".mp3", "audio/mpeg"}};
   auto it = types.find(std::filesystem::path(name).extension().string());
   return it == types.end() ? "application/octet-stream" : it->second;
 }
@@ -53,8 +56,7 @@ AppFixture::AppFixture(AppOptions opts)
       settings(settingsFor(server_.baseUrl())),
       root(makeRoot()),
       storageDir(root / "storage"),
-      files(orDefault(options.appDir, options.listings ? VELMORA_BINARY_DIR "/guide-app" : root / "app"),
-            storageDir) {
+      files(orDefault(options.appDir, options.listings ? VELMORA_BINARY_DIR "/guide-app" : root / "app"), storageDir) {
   device.metrics() = options.metrics;
   if (options.nowMs) device.setClock([now = *options.nowMs] { return now; });
   if (options.fix) {
@@ -65,7 +67,8 @@ AppFixture::AppFixture(AppOptions opts)
   // The site's files, after any route a test set with serve(); a path that
   // tries to leave the site folder is refused.
   auto site = orDefault(options.siteDir, VELMORA_SOURCE_DIR "/data/sample-site");
-  server_.server().Get(".*", [this, site, base = server_.baseUrl()](const httplib::Request& request, httplib::Response& response) {
+  server_.server().Get(".*", [this, site, base = server_.baseUrl()](const httplib::Request& request,
+                                                                    httplib::Response& response) {
     {
       std::lock_guard lock(routesMutex_);
       auto it = routes_.find(request.path);
@@ -122,6 +125,7 @@ void AppFixture::stop() {
   app_.reset();
   loop.runUntilIdle();
   guide::LocationModel::reset();
+  guide::ToursModel::reset();
   loop.runUntilIdle();
 }
 

@@ -31,9 +31,9 @@ struct AppOptions {
   std::filesystem::path siteDir = {};  // empty: the sample site
   platform::ScreenMetrics metrics{160, 320, 480};
   std::optional<platform::GeoPoint> fix = {};  // a position sensor with this fix; none: no sensor
-  std::optional<std::int64_t> nowMs = {};  // the device's wall clock stands at this Unix time
+  std::optional<std::int64_t> nowMs = {};      // the device's wall clock stands at this Unix time
   std::string application = "Trevalo";
-  bool start = true;                   // false: call start() yourself (after serve(), say)
+  bool start = true;  // false: call start() yourself (after serve(), say)
 };
 
 class AppFixture {
@@ -61,7 +61,7 @@ class AppFixture {
   AppOptions options;
   TestHttpServer server_;
   guide::Settings settings;
-  std::filesystem::path root;         // temporary: storage/ and app/ (empty unless listings is false)
+  std::filesystem::path root;  // temporary: storage/ and app/ (empty unless listings is false)
   std::filesystem::path storageDir;
   platform::EventLoop loop{platform::EventLoop::ClockKind::Manual};
   platform::FileSystem files;

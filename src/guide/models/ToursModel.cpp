@@ -51,7 +51,10 @@ ToursModel::ToursModel(platform::Env& env) : jsonObject(Record::make()) {
       audioRecord("citypark", "CP-", 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, "-1218.mp3"),
   });
 
-  readyTimer_ = env.loop().after(1, [this] { dispatchEvent(ToursReadyEvent(ToursReadyEvent::READY)); });
+  readyTimer_ = env.loop().after(1, [this] {
+    readySent_ = true;
+    dispatchEvent(ToursReadyEvent(ToursReadyEvent::READY));
+  });
 }
 
 ToursModel::~ToursModel() = default;
@@ -66,11 +69,12 @@ void ToursModel::install(std::unique_ptr<ToursModel> model) { instance() = std::
 
 void ToursModel::reset() { instance().reset(); }
 
-RecordPtr ToursModel::getSelectedTourObject() const {
-  if (!selectedTour || !jsonObject.isRecord()) return nullptr;
+RecordPtr ToursModel::getSelectedTourObject() const { return selectedTour ? tourObject(*selectedTour) : nullptr; }
+
+RecordPtr ToursModel::tourObject(const std::string& key) const {
+  if (!jsonObject.isRecord()) return nullptr;
   const auto& tours = jsonObject.asRecord()->get("tours");
-  if (!tours.isRecord()) return nullptr;
-  return tours.asRecord()->get(*selectedTour).asRecord();
+  return tours.isRecord() ? tours.asRecord()->get(key).asRecord() : nullptr;
 }
 
 std::vector<RecordPtr> ToursModel::selectedTourStops() const {

@@ -41,11 +41,15 @@ class ToursModel : public platform::EventDispatcher {
 
   // The TourRecord under selectedTour, or null when none is chosen or the file lacks it.
   platform::RecordPtr getSelectedTourObject() const;
+  // The TourRecord under that key, or null.
+  platform::RecordPtr tourObject(const std::string& key) const;
   // The chosen tour's stops (TourStopRecords, walking order); empty without a tour.
   // Entries of the file that are not records are left out.
   std::vector<platform::RecordPtr> selectedTourStops() const;
   // The TourAudioRecord of that tour key, or null.
   platform::RecordPtr audioFilesOf(const std::string& tourKey) const;
+  // Whether "ready" has been sent; a listener added after that hears none.
+  bool readySent() const { return readySent_; }
 
   platform::Value jsonObject;                // the parsed tours file (a record)
   std::optional<std::string> selectedTour;   // key under "tours"; none until chosen
@@ -54,6 +58,7 @@ class ToursModel : public platform::EventDispatcher {
 
  private:
   platform::Timer readyTimer_;
+  bool readySent_ = false;
 };
 
 }  // namespace guide

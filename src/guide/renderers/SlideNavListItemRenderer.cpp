@@ -20,8 +20,7 @@ const std::array<SlideNavListItemRenderer::Icon, 7> SlideNavListItemRenderer::IC
     {"deals", &SlideNavListItemRenderer::isDeals, "dealsImage", "assets/navIcon_Deals.png"},
     {"nearMe", &SlideNavListItemRenderer::isNearMe, "nearMeImage", "assets/navIcon_nearMe.png"},
     {"myTrips", &SlideNavListItemRenderer::isMyTrips, "myTripsImage", "assets/navIcon_myTrips.png"},
-    {"walkingTours", &SlideNavListItemRenderer::isWalkingTours, "walkingToursImage",
-     "assets/navIcon_walkingTours.png"},
+    {"walkingTours", &SlideNavListItemRenderer::isWalkingTours, "walkingToursImage", "assets/navIcon_walkingTours.png"},
 }};
 
 SlideNavListItemRenderer::SlideNavListItemRenderer() {

@@ -18,20 +18,13 @@ namespace guide {
 PLATFORM_REGISTER_SCREEN(HomeView)
 
 const std::vector<HomeView::SectionCode> HomeView::_sectionsMap = {
-    {"featured", "1-0", "FeaturedView"},
-    {"walkingTours", "3-2", "ToursView"},
-    {"nearMe", "1-2", "NearMeView"},
-    {"myTrips", "2-2", "MyTripsView"},
-    {"deals", "0-2", "DealsListView"},
-    {"thingsToDo", "things_to_do", ""},
-    {"dining", "1-1", "DiningListView"},
-    {"accommodations", "2-1", "AccommodationsListView"},
-    {"nightlife", "3-1", "NightlifeListView"},
-    {"events", "4-1", "EventsListView"},
-    {"shopping", "5-1", "ShoppingListView"},
-    {"attractions", "6-1", "AttractionsListView"},
-    {"tours", "7-1", "ToursListView"},
-    {"external", "external", ""},
+    {"featured", "1-0", "FeaturedView"},       {"walkingTours", "3-2", "ToursView"},
+    {"nearMe", "1-2", "NearMeView"},           {"myTrips", "2-2", "MyTripsView"},
+    {"deals", "0-2", "DealsListView"},         {"thingsToDo", "things_to_do", ""},
+    {"dining", "1-1", "DiningListView"},       {"accommodations", "2-1", "AccommodationsListView"},
+    {"nightlife", "3-1", "NightlifeListView"}, {"events", "4-1", "EventsListView"},
+    {"shopping", "5-1", "ShoppingListView"},   {"attractions", "6-1", "AttractionsListView"},
+    {"tours", "7-1", "ToursListView"},         {"external", "external", ""},
 };
 
 namespace {
@@ -184,13 +177,14 @@ void HomeView::showTilePictures() {
 std::optional<std::string> HomeView::tileCode(std::size_t n) const {
   const auto& model = LocationModel::getInstance();
   if (n == 1)
-    return firstElement(model.homeCustomFields, model.isFeaturedContent ? "target_section_featured" : "target_section_1");
+    return firstElement(model.homeCustomFields,
+                        model.isFeaturedContent ? "target_section_featured" : "target_section_1");
   return firstElement(model.homeCustomFields, tileKey("target_section_", n));
 }
 
 void HomeView::processButtonClick(std::string_view code) {
-  auto entry = std::find_if(_sectionsMap.begin(), _sectionsMap.end(),
-                            [&](const SectionCode& s) { return s.code == code; });
+  auto entry =
+      std::find_if(_sectionsMap.begin(), _sectionsMap.end(), [&](const SectionCode& s) { return s.code == code; });
   if (entry == _sectionsMap.end()) return;
   if (entry->name == "thingsToDo") {
     if (auto* app = application()) app->setCurrentState("menu");

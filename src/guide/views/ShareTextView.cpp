@@ -31,10 +31,12 @@ ShareTextView::ShareTextView() {
 
 platform::Value ShareTextView::shareData(platform::RecordPtr location, platform::RecordPtr event) {
   auto orNull = [](platform::RecordPtr r) { return r ? platform::Value(std::move(r)) : platform::Value(); };
-  return platform::Value(platform::Record::make({{"location", orNull(std::move(location))}, {"event", orNull(std::move(event))}}));
+  return platform::Value(
+      platform::Record::make({{"location", orNull(std::move(location))}, {"event", orNull(std::move(event))}}));
 }
 
 void ShareTextView::activated() {
+  complete_.reset();  // a link asked for an earlier message does not belong to the new one
   Bitly& bitly = Bitly::getInstance();
   const Settings& settings = LocationModel::getInstance().settings();
   bitly.setLogin(settings.shortenerLogin);

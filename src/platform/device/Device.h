@@ -12,6 +12,7 @@
 
 #include "platform/device/PositionSensor.h"
 #include "platform/device/PushExtension.h"
+#include "platform/media/AudioSink.h"
 
 namespace platform {
 
@@ -47,13 +48,15 @@ class SystemOpener {
 
 class Device {
  public:
-  explicit Device(EventLoop& loop) : push_(loop) {}
+  explicit Device(EventLoop& loop) : push_(loop), audio_(loop) {}
 
   // Null when the device has no sensor.
   PositionSensor* positionSensor() const { return sensor_.get(); }
   void setPositionSensor(std::unique_ptr<PositionSensor> sensor) { sensor_ = std::move(sensor); }
 
   PushExtension& push() { return push_; }
+  // The sound output every AudioPlayer of the app plays to.
+  AudioSink& audio() { return audio_; }
   ScreenMetrics& metrics() { return metrics_; }
   ShareSheet& shareSheet() { return *shareSheet_; }
   void setShareSheet(std::unique_ptr<ShareSheet> s) { shareSheet_ = std::move(s); }
@@ -72,6 +75,7 @@ class Device {
  private:
   std::unique_ptr<PositionSensor> sensor_;
   PushExtension push_;
+  AudioSink audio_;
   ScreenMetrics metrics_;
   std::unique_ptr<ShareSheet> shareSheet_ = std::make_unique<ShareSheet>();
   std::unique_ptr<SystemOpener> opener_ = std::make_unique<SystemOpener>();

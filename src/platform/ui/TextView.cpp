@@ -1,5 +1,8 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/map/MapComponent.h"
+#include "platform/map/MapMarker.h"
+#include "platform/map/RouteLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HtmlText.h"
@@ -62,6 +65,7 @@ class Printer {
     if (auto* nav = dynamic_cast<ScreenNavigator*>(&c)) return navigator(*nav, indent);
     if (auto* s = dynamic_cast<Screen*>(&c)) return screen(*s, indent);
     if (auto* l = dynamic_cast<List*>(&c)) return list(*l, indent);
+    if (auto* m = dynamic_cast<MapComponent*>(&c)) return map(*m, indent);
     if (auto* area = dynamic_cast<TextArea*>(&c)) {
       std::string text = HtmlText::clean(area->text());
       if (area->editable()) {
@@ -216,6 +220,31 @@ class Printer {
     if (!s.states().empty() && s.currentState() != s.states().front()) line(indent + 2, "(state: " + s.currentState() + ")");
     for (auto& child : s.children())
       if (child.get() != &header) block(*child, indent + 2);
+  }
+
+  // Centre and zoom, each marker by its pop-up title (numbered when a tap
+  // does something), route lines, then the open pop-up.
+  void map(MapComponent& m, int indent) {
+    auto at = [](const GeoPoint& p) { return numberText(p.lat) + ", " + numberText(p.lng); };
+    line(indent, "map" + (m.id().empty() ? std::string() : " " + m.id()) + ": centre " + at(m.center()) + ", zoom " +
+                     std::to_string(m.zoom()));
+    for (auto& shape : m.shapes()) {
+      if (auto* marker = dynamic_cast<MapMarker*>(shape.get())) {
+        std::string title = HtmlText::cleanLine(marker->tapLabel());
+        std::string shown = title.empty() ? "(marker at " + at(marker->position()) + ")" : title;
+        if (!marker->isTappable()) {
+          line(indent + 2, shown);
+          continue;
+        }
+        Target t{Target::Kind::Control, 0, marker, 0, nullptr, marker->id(), title.empty() ? shown : title};
+        line(indent + 2, mark(std::move(t), m.canInteract() && marker->enabled(), true) + shown);
+      } else if (auto* route = dynamic_cast<RouteLine*>(shape.get())) {
+        line(indent + 2, "(route line through " + std::to_string(route->points().size()) + " points)");
+      }
+    }
+    if (!m.popup().isShown()) return;
+    line(indent + 2, "pop-up:");
+    for (auto& child : m.popup().children()) block(*child, indent + 4);
   }
 
   void list(List& l, int indent) {

@@ -6,6 +6,8 @@
 // on is numbered [N] in print order: buttons, toggles, tappable components,
 // list rows, rich-text and web-page links, inputs and sliders; a disabled one
 // shows [-] and takes no number. All text passes HtmlText::clean first.
+// A map prints its centre, zoom, markers by pop-up title (numbered when a tap
+// opens something), route lines and the open pop-up.
 #include <string>
 #include <vector>
 

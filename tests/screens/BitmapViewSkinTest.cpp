@@ -1,0 +1,31 @@
+// The screens' background skin draws the grid picture over the whole skin in
+// both of its states, and the picture is among the installed assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "guide/skins/BitmapViewSkin.h"
+#include "platform/ui/Group.h"
+
+namespace {
+
+TEST(BitmapViewSkin, GridPictureBehindTheContentInBothStates) {
+  platform::Group host("screen");
+  host.setWidth(320);
+  host.setHeight(480);
+  auto owned = std::make_unique<guide::BitmapViewSkin>();
+  guide::BitmapViewSkin& skin = *owned;
+  host.setSkin(std::move(owned));
+  EXPECT_EQ(skin.currentState(), "disabled");
+  for (const char* state : {"disabled", "normal"}) {
+    SCOPED_TRACE(state);
+    skin.setCurrentState(state);
+    skin.invalidateDisplayList();
+    skin.validateNow();
+    EXPECT_EQ(skin.graphics().toString(), "drawImage(\"assets/bg_grid.png\", 0, 0, 320, 480)\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VELMORA_SOURCE_DIR "/data") /
+                                               guide::BitmapViewSkin::BG_GRID));
+}
+
+}  // namespace
