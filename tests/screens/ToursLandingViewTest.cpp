@@ -140,6 +140,7 @@ TEST_F(ToursLandingViewTest, AllPresentOpensReadyAndCancelFetchesNothing) {
 class ToursLandingFailureTest : public ToursLandingViewTest {
  protected:
   static support::AppOptions withSite(const fs::path& site) {
+    fs::remove_all(site);
     fs::create_directories(site / "appsync");
     fs::copy(kSiteAudio, site / "appsync/toursaudio");
     fs::remove(site / "appsync/toursaudio" / treme(4));

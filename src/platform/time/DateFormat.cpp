@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <string>
 
 namespace platform {
 
@@ -133,10 +137,11 @@ std::string twoDigits(int n) {
 
 }  // namespace
 
-std::optional<Date> makeLocalDate(int year, int month, int day, int hour, int minute, int second) {
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59)
-    return std::nullopt;
+namespace {
+
+// mktime on the fields as given; nothing for a day that does not exist.
+std::optional<std::time_t> localTimeOf(int year, int month, int day, int hour, int minute, int second,
+                                       std::tm* out = nullptr) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -147,9 +152,75 @@ std::optional<Date> makeLocalDate(int year, int month, int day, int hour, int mi
   tm.tm_isdst = -1;
   tm.tm_wday = -1;  // mktime sets it on success
   std::time_t t = std::mktime(&tm);
+  if (out) *out = tm;
   // A day that does not exist (30 February) comes back normalised to another.
   if (tm.tm_wday < 0 || tm.tm_year != year - 1900 || tm.tm_mon != month - 1 || tm.tm_mday != day)
     return std::nullopt;
+  return t;
+}
+
+// What mktime says of one calendar day, so that the times of an ordinary day
+// (one whose midnights are 24 hours apart, the zone's offset the same all day)
+// cost arithmetic only. Any other day goes to mktime every time.
+struct LocalDay {
+  std::int64_t key = std::numeric_limits<std::int64_t>::min();
+  bool ordinary = false;
+  std::time_t midnight = 0;
+};
+
+constexpr std::size_t kDaySlots = 256;  // direct-mapped by day
+
+struct LocalDayCache {
+  std::array<LocalDay, kDaySlots> days;
+  std::string zone;  // the TZ the days were computed in
+  bool zoneSet = false;
+};
+
+bool isMidnight(const std::tm& tm) { return tm.tm_hour == 0 && tm.tm_min == 0 && tm.tm_sec == 0; }
+
+const LocalDay& localDay(int year, int month, int day) {
+  thread_local LocalDayCache cache;
+  // mktime follows a change of TZ; so does the cache, by starting over.
+  const char* zone = std::getenv("TZ");
+  if (cache.zoneSet != (zone != nullptr) || (zone && cache.zone != zone)) {
+    cache.days.fill(LocalDay{});
+    cache.zoneSet = zone != nullptr;
+    cache.zone = zone ? zone : "";
+  }
+  const std::int64_t key = (static_cast<std::int64_t>(year) * 12 + (month - 1)) * 31 + (day - 1);
+  LocalDay& slot = cache.days[static_cast<std::size_t>(key) % kDaySlots];
+  if (slot.key == key) return slot;
+  slot = LocalDay{};
+  slot.key = key;
+  std::tm start{};
+  const auto midnight = localTimeOf(year, month, day, 0, 0, 0, &start);
+  if (!midnight || !isMidnight(start)) return slot;
+  std::tm next{};
+  next.tm_year = year - 1900;
+  next.tm_mon = month - 1;
+  next.tm_mday = day + 1;  // mktime carries it into the next month or year
+  next.tm_isdst = -1;
+  next.tm_wday = -1;
+  const std::time_t nextMidnight = std::mktime(&next);
+  slot.ordinary = next.tm_wday >= 0 && isMidnight(next) && nextMidnight - *midnight == 24 * 3600;
+  slot.midnight = *midnight;
+  return slot;
+}
+
+}  // namespace
+
+std::optional<Date> makeLocalDate(int year, int month, int day, int hour, int minute, int second) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59)
+    return std::nullopt;
+  std::time_t t = 0;
+  if (const LocalDay& local = localDay(year, month, day); local.ordinary) {
+    t = local.midnight + hour * 3600 + minute * 60 + second;
+  } else if (auto exact = localTimeOf(year, month, day, hour, minute, second)) {
+    t = *exact;
+  } else {
+    return std::nullopt;
+  }
   return Date{static_cast<std::int64_t>(t) * 1000};
 }
 

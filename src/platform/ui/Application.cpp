@@ -19,8 +19,6 @@ void collectNavigators(Component& c, std::vector<ScreenNavigator*>& out, bool sh
 Application::Application() : Group("application", Layout::Absolute) {}
 
 Application::~Application() {
-  // The screens (and any web pane on the stage) go before the stage does.
-  removeAllChildren();
   if (current_ == this) current_ = nullptr;
 }
 
