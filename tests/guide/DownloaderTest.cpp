@@ -114,7 +114,7 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
       {"cut off", url("/cut.mp3"), "cut.mp3", {"open", "DownloadError"}},
       {"no server", "http://127.0.0.1:9/a.mp3", "dead.mp3", {"DownloadError"}},
       {"leaves storage", url("/a.mp3"), "../a.mp3", {"DownloadError"}},
-      {"absolute", url("/a.mp3"), "/tmp/a.mp3", {"DownloadError"}},
+      {"absolute", url("/a.mp3"), "/a.mp3", {"DownloadError"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

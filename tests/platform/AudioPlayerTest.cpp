@@ -129,7 +129,7 @@ TEST_F(AudioPlayerTest, StopAllEndsEveryPlaybackEvenOfAPlayerThatIsGone) {
 }
 
 TEST_F(AudioPlayerTest, FilesThatCannotBePlayedAreAnIoError) {
-  for (const char* name : {"missing.mp3", "notes.mp3", "empty.mp3", "../outside.mp3", "/etc/passwd"}) {
+  for (const char* name : {"missing.mp3", "notes.mp3", "empty.mp3", "../outside.mp3", "/short.mp3"}) {
     SCOPED_TRACE(name);
     std::vector<std::string> notices;
     auto sound = loadedPlayer(name, &notices);

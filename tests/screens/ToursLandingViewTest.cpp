@@ -79,7 +79,7 @@ TEST_F(ToursLandingViewTest, MissingNarrationIsDownloadedInListOrderThenTheTourS
   EXPECT_EQ(screen().currentState(), "prompt");
   EXPECT_TRUE(shown("downloadButton"));
   EXPECT_FALSE(shown("startButton"));
-  EXPECT_TRUE(fx.driver().sees("(treme_intro.png)"));
+  EXPECT_TRUE(fx.driver().sees("(treme_intro)"));
   EXPECT_TRUE(fx.driver().sees("Lantern Quarter Heritage Walk. 5 stops"));
   EXPECT_EQ(screen().findAs<platform::TextArea>("introText")->height(), 170);
 
