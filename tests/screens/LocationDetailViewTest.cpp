@@ -216,6 +216,36 @@ TEST_F(LocationDetailViewTest, PhoneDirectionsAndRowLinksOpenWithTheSystem) {
   EXPECT_EQ(opened().size(), before);
 }
 
+// The destination is written as stored; a stored text cannot add query keys.
+TEST_F(LocationDetailViewTest, DirectionsLinkCarriesTheStoredDestination) {
+  const struct {
+    Value lat, lng;
+    const char* daddr;
+  } cases[] = {
+      {29.957453, -90.060728, "29.957453,-90.060728"},
+      {"29.9", "-90.1", "29.9,-90.1"},
+      {Value(), Value(), ","},
+      {"29.9&saddr=0", "-90.1#x", "29.9%26saddr%3D0,-90.1%23x"},
+  };
+  model.currentLatLng = platform::GeoPoint{kHereLat, kHereLng};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.daddr);
+    auto& view = open(Record::make({{"LocationID", 4242}, {"GeoLatitude", c.lat}, {"GeoLongitude", c.lng}}));
+    EXPECT_TRUE(part<platform::Button>("directionsButton").enabled());
+    EXPECT_EQ(view.directionsLink(),
+              fx.settings.directionsService + "/maps?f=d&h1=en&geocode=&saddr=29.95,-90.07&daddr=" + c.daddr);
+    nav.popScreen();
+  }
+}
+
+TEST_F(LocationDetailViewTest, TappingALinkRowOpensItsAddress) {
+  open(Record::make({{"LocationID", 4242}, {"WebsiteURL", "https://quayhall.example"}, {"MembershipStatusID", 1}}));
+  ASSERT_TRUE(fx.driver().row(2, "itemList"));  // "CVB Member"
+  EXPECT_THAT(opened(), IsEmpty());
+  ASSERT_TRUE(fx.driver().row(1, "itemList"));
+  EXPECT_THAT(opened(), ElementsAre("https://quayhall.example"));
+}
+
 TEST_F(LocationDetailViewTest, DirectionsNeedASensorAndNoPhoneHidesTheButton) {
   fx.device.setPositionSensor(nullptr);
   auto& view = open(Record::make({{"LocationID", 4242}, {"Phone", Value()}}));

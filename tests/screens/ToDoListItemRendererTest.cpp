@@ -2,6 +2,8 @@
 // lists hand it records: each record must replace all the previous one showed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "guide/models/LocationModel.h"
 #include "guide/renderers/ToDoListItemRenderer.h"
 #include "platform/time/DateFormat.h"
@@ -88,6 +90,9 @@ TEST_F(ToDoListItemRendererTest, EachRecordReplacesWhatTheRowShowed) {
       {"tour operator without tour types; NULL columns read empty; member id as text",
        listing({{"LocationName1", Value()}, {"Address1", "4 Dock"}, {"PriceRangeID", 1}, {"MembershipStatusID", "1"}}),
        true, {"", "4 Dock", " -", "$", "", true}},
+      {"a malformed price level shows at most ten signs",
+       listing({{"LocationName1", "Odd"}, {"PriceRangeID", 4'000'000'000'000}}), true,
+       {"Odd", "", " -", "$$$$$$$$$$", "", false}},
       {"no position sensor: no distance", listing({{"LocationName1", "Far"}, {"distance", 3.2}}), false,
        {"Far", "", "", "", "", false}},
       {"event without a date or category", Record::make({{"headline", ""}, {"id", 7}}), true, {}},
@@ -120,7 +125,7 @@ TEST_F(ToDoListItemRendererTest, DistanceIsWrittenWithOneSignificantDigit) {
   const std::pair<double, const char*> cases[] = {
       {0, "0 mi"},         {3.2, "3 mi"},      {9.4, "9 mi"},    {9.6, "1e+1 mi"}, {0.26, "0.3 mi"},
       {0.04, "0.04 mi"},   {0.000001, "0.000001 mi"}, {12, "1e+1 mi"}, {47, "5e+1 mi"},  {160, "2e+2 mi"},
-      {0.0000001, "1e-7 mi"},
+      {0.0000001, "1e-7 mi"},  {std::nan(""), ""}, {HUGE_VAL, ""},
   };
   for (auto [miles, text] : cases) {
     row.setData(listing({{"distance", miles}}));

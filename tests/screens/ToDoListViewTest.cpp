@@ -173,6 +173,46 @@ TEST_F(ToDoListViewFarAway, EmptyCollectionShowsNoResultsOnceItsCategoryHasAnswe
   EXPECT_EQ(shown().currentState(), "noResults");
 }
 
+// A row reads its record when the list sets it: the type lists that arrive
+// after "received" show once the list is made again, not on the rows shown.
+TEST_F(ToDoListViewTest, TypeTextShowsWhenTheListSetsTheRowsAgain) {
+  open("DiningListView");
+  back();
+  std::size_t i = 0;
+  while (i < model.restaurants.size() &&
+         !(model.restaurants[i]->has("cuisines") && model.restaurants[i]->get("PriceRangeID").asInt() >= 1))
+    ++i;
+  ASSERT_LT(i, model.restaurants.size());
+  auto firstCuisine = [this, i] {
+    return model.restaurants[i]->get("cuisines").asList()->front().asRecord()->get("CuisineName").asText();
+  };
+  EXPECT_THAT(support::rowTexts(list(), "catsLabel")[i], ::testing::StartsWith(firstCuisine()));
+
+  model.getRestaurants();  // answered with the list on top
+  fx.driver().settle();
+  ASSERT_TRUE(model.restaurants[i]->has("cuisines"));
+  EXPECT_EQ(support::rowTexts(list(), "catsLabel")[i], " -");
+
+  ASSERT_TRUE(fx.driver().tap("filterButton"));
+  back();
+  EXPECT_THAT(support::rowTexts(list(), "catsLabel")[i], ::testing::StartsWith(firstCuisine()));
+}
+
+// Without a database no query answers: the list keeps "default" and no rows.
+TEST(ToDoListViewNoDatabase, KeepsTheDefaultStateWhenTheQueryNeverAnswers) {
+  support::AppFixture fx({.listings = false});
+  auto& nav = *fx.app().findAs<ScreenNavigator>("rightNav");
+  support::EventLog received(fx.model(), {"received"});
+  nav.replaceScreen("DiningListView");
+  fx.driver().settle();
+  EXPECT_THAT(nav.stackClassNames(), ElementsAre("DiningListView", "ToDoFilterView"));
+  nav.popScreen();
+  fx.driver().settle();
+  EXPECT_TRUE(received.types.empty());
+  EXPECT_EQ(nav.activeScreen()->currentState(), "default");
+  EXPECT_EQ(nav.activeScreen()->findAs<platform::List>("list")->rowCount(), 0u);
+}
+
 TEST_F(ToDoListViewTest, RowTapSelectsTheListingWithNoEventAndOpensTheDetailScreen) {
   open("AttractionsListView");
   back();

@@ -54,7 +54,9 @@ TEST(VisitorScenarioTest, BrowsesFiltersSavesAndFindsTheListingAgainAfterARestar
     for (const auto& cuisine : *row->get("cuisines").asList())
       steak = steak || cuisine.asRecord()->get("CuisineName").asText() == "Steakhouse";
     EXPECT_TRUE(steak) << row->get("LocationName1").asText();
-    if (row->has("distance")) EXPECT_LE(row->get("distance").asReal(), 2.0);
+    if (row->has("distance")) {
+      EXPECT_LE(row->get("distance").asReal(), 2.0);
+    }
     std::string name = row->get("LocationName1").asText();
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_LE(previous, name);

@@ -1,5 +1,6 @@
 #include "guide/renderers/ToDoListItemRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,7 +134,9 @@ void ToDoListItemRenderer::showListing(const Record& listing) {
   const std::int64_t steps = listing.get("PriceRangeID").toInteger().value_or(0);
   if (steps >= 1) {
     cats += " -";
-    priceLabel_->setText(std::string(static_cast<std::size_t>(steps), '$'));
+    // A malformed row cannot make the row build a text of absurd length.
+    constexpr std::int64_t kMostSigns = 10;
+    priceLabel_->setText(std::string(static_cast<std::size_t>(std::min(steps, kMostSigns)), '$'));
     priceLabel_->setVisible(true);
   }
   catsLabel_->setText(std::move(cats));
