@@ -97,8 +97,22 @@ int FrontEnd::runInteractive(int fd) {
   print("velmora> ");
   std::string pending;
   char buf[4096];
+  std::string shown = driver_.screenText();
+  bool changed = false;
+  std::int64_t lastCheck = loop.nowMs();
   while (true) {
-    while (loop.runOnce()) {
+    while (loop.runOnce()) changed = true;
+    // A timer or an answer may have changed what is visible: draw it again (at
+    // most once a second, so a playing narration does not flood the terminal),
+    // so that the numbers on screen are the ones a tap will reach.
+    if (changed && loop.nowMs() - lastCheck >= 1000) {
+      changed = false;
+      lastCheck = loop.nowMs();
+      std::string now = driver_.screenText();
+      if (now != shown) {
+        print("\n" + now + "velmora> ");
+        shown = std::move(now);
+      }
     }
     pollfd p{fd, POLLIN, 0};
     int ready = ::poll(&p, 1, 10);
@@ -119,7 +133,8 @@ int FrontEnd::runInteractive(int fd) {
       } else if (!line.empty()) {
         platform::DriverResult r = driver_.run(line);
         reportDevice();
-        printScreen();
+        shown = driver_.screenText();
+        print(shown);
         if (!r) print("! " + r.error + "\n");
       }
       print("velmora> ");

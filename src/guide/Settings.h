@@ -11,7 +11,7 @@ struct Settings {
   std::string contentServer;      // home configuration, push registration report
   std::string syncServer;         // events, deals, narration files
   std::string webSite;            // listing pictures, featured page
-  std::string shortenerUrl;       // the shortener's "shorten" request address
+  std::string shortenerUrl;       // the shortener's API address ("/shorten" is added)
   std::string shortenerLogin;
   std::string shortenerApiKey;
   std::string directionsService;  // web-mapping service for directions

@@ -33,7 +33,7 @@ class ShortenerServer {
     std::lock_guard lock(mutex_);
     return targets_;
   }
-  std::string address() const { return server_.baseUrl() + "/shorten"; }
+  std::string address() const { return server_.baseUrl(); }
 
  private:
   std::mutex mutex_;

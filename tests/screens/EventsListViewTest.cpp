@@ -33,6 +33,17 @@ TEST_F(EventsListViewTest, ShowsTheFeedAndGoesBack) {
   EXPECT_THAT(nav.stackClassNames(), ElementsAre("HomeView"));
 }
 
+TEST_F(EventsListViewTest, InPlaceOfTheHomeScreenTheMenuButtonShowsInsteadOfBack) {
+  ASSERT_TRUE(fx.driver().run("menu"));
+  ASSERT_TRUE(fx.driver().run("tap Things To Do"));
+  ASSERT_TRUE(fx.driver().run("tap Events"));
+  ASSERT_TRUE(fx.driver().run("wait 500"));
+  EXPECT_THAT(nav.stackClassNames(), ElementsAre("EventsListView"));
+  EXPECT_FALSE(fx.driver().tap("backButton"));
+  ASSERT_TRUE(fx.driver().menu());
+  EXPECT_EQ(fx.app().currentState(), "menu");
+}
+
 TEST_F(EventsListViewTest, TapSelectsTheEventAndAsksForItsListingOnlyWhenItNamesOne) {
   model.eventsJSON.add(Record::make({{"id", 900}, {"headline", "No Venue Key"}}));
   const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 
@@ -70,6 +71,8 @@ TEST(HomeViewTest, FeaturedWindowEdges) {
       {"no start reads as 0", std::nullopt, std::to_string(T + 1), T * 1000, true},
       {"a start that is no number reads as 0", "soon", std::to_string(T + 1), T * 1000, true},
       {"an end past 2038", t, "4102444800", T * 1000, true},
+      {"an end beyond any instant", t, "1e300", T * 1000, true},
+      {"a start before any instant", "-1e300", t, T * 1000, true},
       {"a fraction is dropped", std::to_string(T - 60), t + ".9", T * 1000 + 500, false},
       {"closed, tile 1 opens the featured page", t, t, T * 1000 + 1, false, "1-0"},
   };
@@ -184,6 +187,36 @@ TEST(HomeViewTest, TilePicturesComeOverHttpOnlyAndEveryHomeScreenShowsThem) {
   EXPECT_EQ(later.findAs<platform::Image>("homeImage1")->bitmap(), model.homeImage1Bitmap);
   EXPECT_EQ(later.findAs<platform::Image>("homeImage4")->bitmap(), model.homeImage4Bitmap);
   EXPECT_EQ(later.findAs<platform::Image>("homeImage2")->bitmap(), nullptr);
+}
+
+TEST(HomeViewTest, TilePicturesLandAfterTheirHomeScreenWasReplaced) {
+  support::AppFixture fx({.listings = false, .nowMs = 0, .start = false});
+  fx.serve("/config/", configPage(tileFields(fx.server().baseUrl())));
+  fx.start();
+  auto& model = fx.model();
+  auto& nav = shell(fx).rightNav();
+
+  // The configuration comes again to a fresh run's state; the home screen that
+  // handles it is replaced by a new one before any picture has arrived.
+  model.homeLinksArray.clear();
+  model.homeCustomFields = nullptr;
+  const std::array slots = {&model.homeImage1Bitmap, &model.homeImage2Bitmap, &model.homeImage3Bitmap,
+                            &model.homeImage4Bitmap, &model.homeImage5Bitmap, &model.homeImage6Bitmap};
+  for (auto* slot : slots) slot->reset();
+  auto* handling = nav.activeScreen();
+  auto leave = model.addEventListener(guide::HomeConfigReadyEvent::HOME_CONFIG_READY,
+                                      [&](const platform::Event&) { nav.replaceScreen("HomeView"); });
+  model.dispatchHomeConfigReadyEvent();
+  fx.driver().settle();
+
+  ASSERT_NE(nav.activeScreen(), handling);
+  EXPECT_EQ(model.homeLinksArray.size(), 6u);
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    const auto& slot = *slots[n - 1];
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(home(fx).findAs<platform::Image>("homeImage" + std::to_string(n))->bitmap(), slot);
+  }
 }
 
 TEST(HomeViewTest, TheConfigurationIsHandledOncePerRunByTheLiveHomeScreen) {

@@ -171,12 +171,22 @@ TEST_F(ToursDetailViewTest, NextStopsTheNarrationOnceTheNextHasLoadedAndBackLeav
   EXPECT_EQ(guide::ToursModel::getInstance().selectedStopID, 1u);
 }
 
-TEST_F(ToursDetailViewTest, AMissingNarrationOffersNoPlay) {
+// Stepping does not stop the sound: only a loaded narration does, so a stop
+// without one leaves the previous narration playing and offers no play.
+TEST_F(ToursDetailViewTest, AMissingNarrationOffersNoPlayAndLeavesThePreviousOnePlaying) {
   fs::remove(fx.storageDir / "0236Treme_02.mp3");
-  open(1);
+  open(0);
+  ASSERT_TRUE(tap("resumeButton"));
+  ASSERT_TRUE(tap("nextButton"));
+  EXPECT_EQ(text("numberLabel"), "2 of 5 Stops");
   EXPECT_FALSE(shown("resumeButton"));
   EXPECT_FALSE(canTap("playHeadSlider"));
-  EXPECT_EQ(text("numberLabel"), "2 of 5 Stops");
+  ASSERT_TRUE(wait(1100));
+  EXPECT_EQ(playing(), 1u);
+  EXPECT_EQ(seconds(), 1) << "the slider still follows the running narration";
+  ASSERT_TRUE(tap("pauseButton"));
+  EXPECT_EQ(playing(), 0u);
+  EXPECT_FALSE(shown("resumeButton"));
 }
 
 TEST_F(ToursDetailViewTest, ThumbnailsOpenTheZoomPaneAndBackClosesIt) {

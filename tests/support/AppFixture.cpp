@@ -34,7 +34,7 @@ guide::Settings settingsFor(const std::string& base) {
   settings.contentServer = base;
   settings.syncServer = base;
   settings.webSite = base;
-  settings.shortenerUrl = base + "/shorten";
+  settings.shortenerUrl = base;
   settings.directionsService = base;
   return settings;
 }

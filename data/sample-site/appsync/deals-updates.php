@@ -7,7 +7,7 @@
     "StartDate": "2026-01-15",
     "EndDate": "2026-12-01",
     "OfferPhone": "(555) 555-0150",
-    "URL": "www.deals.example/501",
+    "URL": "http://www.deals.example/501",
     "LocationID": 1002,
     "LocationName": "Zanish Smokehouse"
   },
@@ -31,7 +31,7 @@
     "StartDate": "2026-03-01",
     "EndDate": "2026-11-30",
     "OfferPhone": "1-800-555-0503",
-    "URL": "www.stay.example/third-night",
+    "URL": "https://www.stay.example/third-night",
     "LocationID": 2003,
     "LocationName": "Feneth Guest Cottage"
   },
@@ -67,7 +67,7 @@
     "StartDate": "2026-05-01",
     "EndDate": "2026-09-30",
     "OfferPhone": "(555) 555-0156",
-    "URL": "www.tickets.example/family",
+    "URL": "http://www.tickets.example/family",
     "LocationID": 4002,
     "LocationName": "The Ivoundy House Museum"
   },
@@ -91,7 +91,7 @@
     "StartDate": "2026-06-01",
     "EndDate": "2026-11-01",
     "OfferPhone": "1-877-555-0508",
-    "URL": "www.ghostwalks.example/deal",
+    "URL": "http://www.ghostwalks.example/deal",
     "LocationID": 6004,
     "LocationName": "Gorusk Bicycle Tours"
   },

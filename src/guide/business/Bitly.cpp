@@ -37,7 +37,7 @@ void Bitly::shortenUrl(const std::string& longUrl) {
   escapedLongUrl_ = HttpClient::urlEncode(longUrl, "/");
   const std::string address =
       service_.address ? *service_.address : LocationModel::getInstance().settings().shortenerUrl;
-  const std::string request = address + "?version=2.0.1&longUrl=" + escapedLongUrl_ +
+  const std::string request = address + "/shorten?version=2.0.1&longUrl=" + escapedLongUrl_ +
                               "&login=" + HttpClient::urlEncode(login_) + "&apiKey=" + HttpClient::urlEncode(apiKey_);
   HttpClient& http = service_.http ? *service_.http : platform::Env::current().http();
   // Assigning drops the request in flight: its answer is never handled.

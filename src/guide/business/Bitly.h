@@ -24,9 +24,9 @@ class Bitly : public platform::EventDispatcher {
  public:
   static inline const std::string COMPLETE = "complete";
 
-  // Where requests go: the service's "shorten" address (none: the guide
-  // model's settings) through an HTTP client (none: the installed Env's), both
-  // looked up at each request.
+  // Where requests go: the service's API address, to which "/shorten" is
+  // added (none: the guide model's settings), through an HTTP client (none:
+  // the installed Env's), both looked up at each request.
   struct Service {
     std::optional<std::string> address;
     platform::HttpClient* http = nullptr;

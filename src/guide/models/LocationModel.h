@@ -118,6 +118,8 @@ class LocationModel : public platform::EventDispatcher {
   platform::Value homeCustomFields;
   platform::BitmapPtr homeImage1Bitmap, homeImage2Bitmap, homeImage3Bitmap, homeImage4Bitmap, homeImage5Bitmap,
       homeImage6Bitmap;
+  // The tile pictures' requests: they outlive the home screen that started them, not the model.
+  std::vector<platform::HttpRequest> homeImageRequests;
   bool isFeaturedContent = false;
   std::vector<std::string> homeLinksArray;
   platform::Value homeConfigurationObject;

@@ -16,8 +16,8 @@ PLATFORM_REGISTER_SCREEN(EventsListView)
 
 EventsListView::EventsListView() {
   setTitle("Events");
-  auto& backButton = header().left().add<platform::Button>("backButton", "Back");
-  hold(backButton.onClick([this] {
+  backButton_ = &header().left().add<platform::Button>("backButton", "Back");
+  hold(backButton_->onClick([this] {
     if (navigator()) navigator()->popScreen();
   }));
 
@@ -25,6 +25,12 @@ EventsListView::EventsListView() {
   list_->setItemRenderer([] { return std::make_unique<ToDoListItemRenderer>(); });
   list_->setDataProvider(&LocationModel::getInstance().eventsJSON);
   hold(list_->addEventListener(platform::List::CHANGE, [this](const platform::Event&) { rowTapped(); }));
+}
+
+void EventsListView::activated() {
+  // Shown in place of the home screen (from the menu or a tile) there is
+  // nothing to pop: a back button would leave the visitor stuck here.
+  backButton_->setVisible(navigator() && navigator()->length() > 1);
 }
 
 void EventsListView::selectEvent(LocationModel& model, platform::RecordPtr event) {

@@ -1,11 +1,13 @@
 #pragma once
 // The events feed as a list (the model's eventsJSON, drawn by
-// ToDoListItemRenderer), with a back button. A row tap selects the event,
+// ToDoListItemRenderer), with a back button while there is a screen to go back
+// to (otherwise the navigator's menu button shows in its place). A row tap selects the event,
 // starts the lookup of its listing and pushes LocationDetailView at once.
 #include "platform/data/Record.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
+class Button;
 class List;
 }  // namespace platform
 
@@ -16,6 +18,7 @@ class LocationModel;
 class EventsListView : public platform::Screen {
  public:
   EventsListView();
+  void activated() override;
 
   // Makes event the model's selected event with no listing, and when the event
   // names a listing (`locationID` other than "" and "0") asks the model to look
@@ -25,6 +28,7 @@ class EventsListView : public platform::Screen {
  private:
   void rowTapped();
   platform::List* list_;
+  platform::Button* backButton_;
 };
 
 }  // namespace guide

@@ -8,6 +8,7 @@
 #include "guide/events/ViewEvent.h"
 #include "guide/models/LocationModel.h"
 #include "platform/Env.h"
+#include "platform/http/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Group.h"
 #include "platform/ui/ScreenNavigator.h"
@@ -54,8 +55,10 @@ std::int64_t instantOf(const platform::Value& fields, const std::string& key) {
   auto text = textForm(fields, key);
   auto seconds = text ? platform::Value(*text).toNumber() : std::nullopt;
   if (!seconds || !std::isfinite(*seconds)) return 0;
-  constexpr double limit = std::numeric_limits<std::int64_t>::max() / 1000;
-  return static_cast<std::int64_t>(std::trunc(std::clamp(*seconds, -limit, limit))) * 1000;
+  // Seconds beyond what an instant in ms can hold are held at the largest one.
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 1000;
+  if (std::abs(*seconds) >= static_cast<double>(limit)) return (*seconds < 0 ? -limit : limit) * 1000;
+  return static_cast<std::int64_t>(std::trunc(*seconds)) * 1000;
 }
 
 bool isWebAddress(std::string_view address) {
@@ -110,9 +113,10 @@ void HomeView::created() { init(); }
 
 void HomeView::init() {
   auto& model = LocationModel::getInstance();
-  homeConfigReady_ = model.addEventListener(
+  hold(model.addEventListener(
       HomeConfigReadyEvent::HOME_CONFIG_READY,
-      platform::typed<HomeConfigReadyEvent>([this](const HomeConfigReadyEvent& e) { homeConfigReadyHandler(e); }));
+      platform::typed<HomeConfigReadyEvent>([this](const HomeConfigReadyEvent& e) { homeConfigReadyHandler(e); })));
+  hold(model.addEventListener(TILE_PICTURE_LOADED, [this](const platform::Event&) { showTilePictures(); }));
   showTilePictures();
   // A configuration that arrived while no home screen was shown is handled by the next one.
   if (model.homeLinksArray.empty()) handleConfiguration(model.homeConfigurationObject);
@@ -155,17 +159,20 @@ void HomeView::handleConfiguration(const platform::Value& homeConfig) {
       }
   }
 
+  model.homeImageRequests.clear();
   loadTilePicture(1, firstPicture);
   for (std::size_t n = 2; n <= TILES; ++n) loadTilePicture(n, textForm(fields, tileKey("retina_image_", n)));
 }
 
 void HomeView::loadTilePicture(std::size_t n, const std::optional<std::string>& address) {
   if (!address || !isWebAddress(*address)) return;
-  auto& image = *homeImages_[n - 1];
-  image.setSource(*address);
-  hold(image.addEventListener(platform::Image::COMPLETE, [&image, n](const platform::Event&) {
-    pictureSlot(LocationModel::getInstance(), n) = image.bitmap();
-  }));
+  auto& model = LocationModel::getInstance();
+  model.homeImageRequests.push_back(platform::Env::current().http().getText(
+      *address, [&model, n, source = *address](platform::HttpTextResult result) {
+        if (!result.ok) return;
+        pictureSlot(model, n) = platform::Bitmap::fromBytes(source, std::move(result.body));
+        model.dispatchEvent(platform::Event(TILE_PICTURE_LOADED));
+      }));
 }
 
 void HomeView::showTilePictures() {

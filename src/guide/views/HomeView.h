@@ -5,8 +5,11 @@
 // the custom fields, the tiles' codes, whether the featured window is open and
 // the tiles' pictures land in the guide model, and the menu loses its
 // "Featured" row when no tile opens the featured page. Every home screen shows
-// the pictures already in the model. A tile opens its section through the
-// shell without a cross-fade; a header button pushes its screen on top.
+// the pictures already in the model, also those that land there later (the
+// requests outlive the screen that started them, and each picture that lands
+// is announced on the model with TILE_PICTURE_LOADED). A tile opens its
+// section through the shell without a cross-fade; a header button pushes its
+// screen on top.
 #include <array>
 #include <optional>
 #include <string>
@@ -14,7 +17,6 @@
 #include <vector>
 
 #include "guide/events/HomeConfigReadyEvent.h"
-#include "platform/http/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -25,6 +27,7 @@ class HomeView : public platform::Screen {
  public:
   static constexpr std::size_t TILES = 6;
   static inline const std::string FEATURED_CODE = "1-0";
+  static inline const std::string TILE_PICTURE_LOADED = "tilePictureLoaded";
 
   // One section code: a screen to show (empty for none) and, for "things_to_do", the menu.
   struct SectionCode {
@@ -51,8 +54,6 @@ class HomeView : public platform::Screen {
   void showTilePictures();
 
   std::array<platform::Image*, TILES> homeImages_{};
-  std::array<platform::HttpRequest, TILES> pictureRequests_;
-  platform::Subscription homeConfigReady_;
 };
 
 }  // namespace guide

@@ -28,8 +28,9 @@ NearMeFilterView::NearMeFilterView() {
 void NearMeFilterView::created() { model_ = &LocationModel::getInstance(); }
 
 void NearMeFilterView::activated() {
-  catsList_->setDataProvider(&model_->nearMeFilters);
-  if (std::any_of(model_->nearMeFilters.begin(), model_->nearMeFilters.end(),
+  _catsListDP = &model_->nearMeFilters;
+  catsList_->setDataProvider(_catsListDP);
+  if (std::any_of(_catsListDP->begin(), _catsListDP->end(),
                   [](const RecordPtr& option) { return option->get("selected").asBool(); }))
     setButtonEnabled(true);
 }
@@ -40,17 +41,19 @@ void NearMeFilterView::setButtonEnabled(bool enabled) {
 }
 
 void NearMeFilterView::choiceMade() {
+  if (!_catsListDP) return;
   const int chosen = catsList_->selectedIndex();
   if (chosen >= 0) {
-    for (std::size_t i = 0; i < model_->nearMeFilters.size(); ++i)
-      model_->nearMeFilters[i]->set("selected", static_cast<int>(i) == chosen);
+    for (std::size_t i = 0; i < _catsListDP->size(); ++i)
+      (*_catsListDP)[i]->set("selected", static_cast<int>(i) == chosen);
     setButtonEnabled(true);
   }
-  model_->nearMeFilters.refresh();
+  _catsListDP->refresh();
 }
 
 void NearMeFilterView::showResults() {
-  auto& options = model_->nearMeFilters;
+  if (!_catsListDP) return;
+  auto& options = *_catsListDP;
   auto it = std::find_if(options.begin(), options.end(),
                          [](const RecordPtr& option) { return option->get("selected").asBool(); });
   if (it == options.end()) return;

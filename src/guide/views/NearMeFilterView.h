@@ -4,6 +4,7 @@
 // showResultsButton (enabled on arrival when an earlier choice stands). Show
 // results makes that category nearMeCategory and current, asks the model for
 // its near-me listings and slides the screen down.
+#include "platform/data/BindableList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Screen.h"
@@ -27,6 +28,7 @@ class NearMeFilterView : public platform::Screen {
 
   LocationModel* model_ = nullptr;
   platform::List* catsList_;
+  platform::RecordList* _catsListDP = nullptr;  // the model's nearMeFilters, from the first activation
   platform::Button* showResultsButton_;
   bool _buttonEnabled = false;
 };

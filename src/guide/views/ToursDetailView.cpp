@@ -64,16 +64,8 @@ ToursDetailView::ToursDetailView() {
 
   defaultView_->includeIn({"default"});
   zoomView_->includeIn({"zoom"});
-  addState("default", [this] {
-    backButton_->setLabel("Map");
-    defaultView_->setX(0);
-    zoomView_->setX(paneWidth_);
-  });
-  addState("zoom", [this] {
-    backButton_->setLabel("Back");
-    zoomView_->setX(0);
-    defaultView_->setX(-paneWidth_);
-  });
+  addState("default", [this] { placePanes(); });
+  addState("zoom", [this] { placePanes(); });
   addTransition({"*", "*", {std::make_shared<platform::Effect>("move", kPaneSlideMs, this)}});
   setReadyToPlay(false);
   setPlaying(false);
@@ -83,6 +75,7 @@ void ToursDetailView::created() { setUp(); }
 
 void ToursDetailView::setUp() {
   paneWidth_ = width();
+  placePanes();
   setReadyToPlay(false);
   ToursModel& model = ToursModel::getInstance();
   pictureFolder_ = "assets/" + model.selectedTour.value_or("") + "/";
@@ -157,6 +150,13 @@ void ToursDetailView::finished() {
 }
 
 void ToursDetailView::stopFollowing() { following_.reset(); }
+
+void ToursDetailView::placePanes() {
+  const bool zoom = currentState() == "zoom";
+  backButton_->setLabel(zoom ? "Back" : "Map");
+  defaultView_->setX(zoom ? -paneWidth_ : 0);
+  zoomView_->setX(zoom ? 0 : paneWidth_);
+}
 
 void ToursDetailView::openZoom() {
   platform::RecordPtr item = imageList_->selectedItem();

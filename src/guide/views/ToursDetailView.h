@@ -42,6 +42,7 @@ class ToursDetailView : public platform::Screen {
   void pause();
   void finished();
   void stopFollowing();
+  void placePanes();
   void openZoom();
   void setReadyToPlay(bool ready);
   void setPlaying(bool playing);

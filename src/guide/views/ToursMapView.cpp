@@ -26,14 +26,11 @@ std::optional<GeoPoint> pointOf(const platform::RecordPtr& record) {
 
 }  // namespace
 
-const std::array<std::string, ToursMapView::MARKER_PICTURES>& ToursMapView::markersArray() {
-  static const auto pictures = [] {
-    std::array<std::string, MARKER_PICTURES> names;
-    for (std::size_t k = 0; k < MARKER_PICTURES; ++k) names[k] = "assets/map/MarkerImg" + std::to_string(k + 1) + ".png";
-    return names;
-  }();
-  return pictures;
-}
+const std::array<std::string, ToursMapView::MARKER_PICTURES> ToursMapView::_markersArray = [] {
+  std::array<std::string, MARKER_PICTURES> names;
+  for (std::size_t k = 0; k < MARKER_PICTURES; ++k) names[k] = "assets/map/MarkerImg" + std::to_string(k + 1) + ".png";
+  return names;
+}();
 
 ToursMapView::ToursMapView() {
   setKeepAlive(true);
@@ -95,7 +92,7 @@ void ToursMapView::addRoute(const platform::RecordPtr& tour) {
 void ToursMapView::addStops() {
   for (std::size_t k = 0; k < stops_.size(); ++k) {
     // A stop past the pictures takes the default pin.
-    const std::string& picture = k < MARKER_PICTURES ? markersArray()[k] : std::string();
+    const std::string& picture = k < MARKER_PICTURES ? _markersArray[k] : std::string();
     auto marker = PoiMarkerFactory::make(pointOf(stops_[k]).value_or(GeoPoint{0, 0}), picture,
                                          stops_[k]->get("title").toText(), STOP_LINK);
     hold(marker->onClick([this, k] { markerTapped(k); }));

@@ -41,9 +41,6 @@ class ToursMapView : public platform::Screen {
   static inline const std::string PREV_ARROW = "assets/map/prevArrow.png";
   static inline const std::string NEXT_ARROW = "assets/map/nextArrow.png";
   static inline const std::string LOCATION_FINDER = "assets/map/locationFinder.png";
-  // MarkerImg1 ... MarkerImg17: the picture of stop k (from 0) is entry k.
-  static const std::array<std::string, MARKER_PICTURES>& markersArray();
-
   ToursMapView();
   void created() override;
   void removed() override;
@@ -67,6 +64,9 @@ class ToursMapView : public platform::Screen {
   void stopLinkTapped(const platform::Event& event);
   void followPosition();
   void locate();
+
+  // MarkerImg1 ... MarkerImg17: the picture of stop k (from 0) is entry k.
+  static const std::array<std::string, MARKER_PICTURES> _markersArray;
 
   ToursModel* model_ = nullptr;
   platform::MapComponent* tourMap_;
