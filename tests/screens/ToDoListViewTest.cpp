@@ -173,9 +173,10 @@ TEST_F(ToDoListViewFarAway, EmptyCollectionShowsNoResultsOnceItsCategoryHasAnswe
   EXPECT_EQ(shown().currentState(), "noResults");
 }
 
-// A row reads its record when the list sets it: the type lists that arrive
-// after "received" show once the list is made again, not on the rows shown.
-TEST_F(ToDoListViewTest, TypeTextShowsWhenTheListSetsTheRowsAgain) {
+// The type lists arrive on the rows after "received": the rows shown are drawn
+// again once the last of them has answered, also for a query answered while the
+// list is on top (Apply), and not before.
+TEST_F(ToDoListViewTest, RowsShowTheirTypeTextOnceItHasArrived) {
   open("DiningListView");
   back();
   std::size_t i = 0;
@@ -188,13 +189,14 @@ TEST_F(ToDoListViewTest, TypeTextShowsWhenTheListSetsTheRowsAgain) {
   };
   EXPECT_THAT(support::rowTexts(list(), "catsLabel")[i], ::testing::StartsWith(firstCuisine()));
 
+  bool sawBareRow = false;
+  auto heard = model.addEventListener("received", [&](const platform::Event&) {
+    sawBareRow = support::rowTexts(list(), "catsLabel")[i] == " -";
+  });
   model.getRestaurants();  // answered with the list on top
   fx.driver().settle();
+  EXPECT_TRUE(sawBareRow);
   ASSERT_TRUE(model.restaurants[i]->has("cuisines"));
-  EXPECT_EQ(support::rowTexts(list(), "catsLabel")[i], " -");
-
-  ASSERT_TRUE(fx.driver().tap("filterButton"));
-  back();
   EXPECT_THAT(support::rowTexts(list(), "catsLabel")[i], ::testing::StartsWith(firstCuisine()));
 }
 

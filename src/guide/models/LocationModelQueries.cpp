@@ -177,6 +177,12 @@ void LocationModel::runCategoryQuery(const CategoryQuery& query, bool filtered, 
 
 void LocationModel::onCategoryAnswer(const CategoryQuery& query, const RecordPtr& section, bool nearMe,
                                      std::optional<double> limit, std::vector<RecordPtr> rows) {
+  RecordList& collection = this->*query.collection;
+  // The rows this answer replaces go first, while the connection is idle; let go
+  // after the follow-up statements below, they would be freed while its worker
+  // allocates their answers, and the two threads would contend for the allocator.
+  std::vector<RecordPtr>().swap(collection.mutableItems());
+
   if (nearMe && section) {
     section->set("currentDistance", 1.0);
     limit = 1.0;
@@ -202,10 +208,17 @@ void LocationModel::onCategoryAnswer(const CategoryQuery& query, const RecordPtr
   if (dropped) std::erase(rows, nullptr);
 
   if (!hasAnswered(query.name)) answeredCategories_.push_back(query.name);
-  RecordList& collection = this->*query.collection;
   collection.replaceAll(std::move(rows));
   collection.refresh();
   dispatchEvent(LocationsReceivedEvent(LocationsReceivedEvent::RECEIVED, Value()));
+
+  // The type lists and neighbourhoods land on the rows after the announcement;
+  // once the last of them has answered, bound lists draw the rows again so that
+  // they show them (unless a later answer has replaced the rows meanwhile).
+  if (collection.empty()) return;
+  sql_->afterPending([&collection, first = collection[0], size = collection.size()] {
+    if (collection.size() == size && collection[0] == first) collection.refresh();
+  });
 }
 
 bool LocationModel::hasAnswered(std::string_view category) const {

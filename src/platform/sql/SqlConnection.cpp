@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -21,6 +20,9 @@ namespace {
 // of many lengths would otherwise keep growing the cache.
 constexpr std::size_t kStatementCacheLimit = 128;
 constexpr int kBusyTimeoutMs = 5'000;
+// Rows are often annotated once they arrive (a distance, the answers of
+// follow-up statements, a selection flag): each has room for a few more fields.
+constexpr std::size_t kSpareFields = 4;
 
 struct OpenJob {
   std::filesystem::path file;
@@ -110,7 +112,9 @@ struct SqlConnection::Impl {
 
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<Job> queue;
+  // Swapped whole between the loop and the worker, so both vectors keep their
+  // room and queueing a statement allocates nothing for the queue itself.
+  std::vector<Job> queue;
   bool stopping = false;
   std::thread worker;
 
@@ -145,7 +149,7 @@ void SqlConnection::Impl::run() {
   // burst of small statements costs the loop one wake-up, not one each. A batch
   // is posted when it is full or the queue has run dry, so no answer waits long.
   constexpr std::size_t kBatch = 64;
-  std::deque<Job> jobs;
+  std::vector<Job> jobs;
   std::vector<std::function<void()>> answers;
   std::vector<EventLoop::WorkToken> tokens;
   auto flush = [&] {
@@ -173,23 +177,25 @@ void SqlConnection::Impl::run() {
       if (stopping) break;
       jobs.swap(queue);
     }
-    while (!jobs.empty()) {
-      Job job = std::move(jobs.front());
-      jobs.pop_front();
+    for (Job& job : jobs) {
       if (auto* openJob = std::get_if<OpenJob>(&job.work)) {
         open(*openJob, answers);
       } else {
         auto& statement = std::get<StatementJob>(job.work);
         SqlResult result = runStatement(statement);
         if (statement.done) {
-          answers.push_back([done = std::move(statement.done), result = std::move(result)]() mutable {
-            done(std::move(result));
+          // The statement's text and parameters were allocated on the loop's
+          // thread: they go back with the answer and are freed there, so the
+          // two threads do not contend for the allocator.
+          answers.push_back([statement = std::move(statement), result = std::move(result)]() mutable {
+            statement.done(std::move(result));
           });
         }
       }
       tokens.push_back(std::move(job.token));
       if (answers.size() >= kBatch) flush();
     }
+    jobs.clear();
   }
   answers.clear();
   tokens.clear();
@@ -285,7 +291,7 @@ SqlResult SqlConnection::Impl::runStatement(StatementJob& job) {
       if (first && static_cast<std::size_t>(n) != entry->columns.size()) readColumns(*entry);
       first = false;
       auto record = std::make_shared<Record>();
-      record->reserve(static_cast<std::size_t>(n));
+      record->reserve(static_cast<std::size_t>(n) + kSpareFields);
       for (int i = 0; i < n; ++i) {
         if (entry->uniqueColumns) {
           record->append(entry->columns[static_cast<std::size_t>(i)], columnValue(stmt, i));
@@ -315,7 +321,7 @@ SqlConnection::SqlConnection(EventLoop& loop) : impl_(std::make_shared<Impl>(loo
 
 SqlConnection::~SqlConnection() {
   impl_->alive->store(false);
-  std::deque<Job> dropped;
+  std::vector<Job> dropped;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stopping = true;
@@ -335,6 +341,11 @@ void SqlConnection::openAsync(const std::filesystem::path& file, Mode mode, Open
 
 void SqlConnection::execute(std::string sql, std::vector<Value> params, ResultCallback done) {
   impl_->enqueue(StatementJob{std::move(sql), std::move(params), std::move(done)});
+}
+
+void SqlConnection::afterPending(std::function<void()> done) {
+  // An empty text runs nothing; its answer comes in turn, after those issued before it.
+  execute(std::string(), {}, [done = std::move(done)](SqlResult) { done(); });
 }
 
 std::string SqlConnection::placeholders(std::size_t n) {

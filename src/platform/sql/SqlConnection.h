@@ -44,6 +44,8 @@ class SqlConnection {
   // Queues the statement with its bound parameters; done (may be empty) runs on the loop.
   void execute(std::string sql, std::vector<Value> params, ResultCallback done);
   void execute(std::string sql, ResultCallback done) { execute(std::move(sql), {}, std::move(done)); }
+  // Runs done on the loop once every statement issued before this call has answered.
+  void afterPending(std::function<void()> done);
 
   // "?,?,?" with n placeholders ("" for n = 0), for IN (...) lists; an empty
   // IN () list is valid in SQLite and matches nothing.
