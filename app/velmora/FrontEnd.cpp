@@ -78,7 +78,7 @@ int FrontEnd::runScript(std::istream& script, const std::string& name) {
     platform::DriverResult r = driver_.run(line);
     reportDevice();
     if (!r) {
-      if (word == "expect") {
+      if (word == "expect" && line != "expect") {  // a bare "expect" is a script error
         printScreen();
         print(where + r.error + "\n");
         return 1;

@@ -246,7 +246,8 @@ DriverResult Driver::run(std::string_view commandLine) {
       if (c == ',') c = ' ';
     auto [a, b] = firstWord(both);
     double lat = 0, lng = 0;
-    if (!parse(a, lat) || !parse(b, lng)) return DriverResult::fail("usage: position LAT LNG");
+    if (!parse(a, lat) || !parse(b, lng) || lat < -90 || lat > 90 || lng < -180 || lng > 180)
+      return DriverResult::fail("usage: position LAT LNG (degrees, latitude -90 to 90, longitude -180 to 180)");
     return position(lat, lng);
   }
   if (word == "expect") {
