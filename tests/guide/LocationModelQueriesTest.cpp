@@ -342,6 +342,39 @@ TEST(LocationModelQueries, AnEmptyAnswerEmptiesTheCollectionAndIsAnnounced) {
   EXPECT_THAT(log.types, ElementsAre(LocationsReceivedEvent::RECEIVED));
 }
 
+TEST(LocationModelQueries, AFailedQueryKeepsTheRowsAndAnnouncesNothing) {
+  GuideFixture fx;
+  auto model = fx.startModel();
+  model->getRestaurants();
+  fx.loop.runUntilIdle();
+  const std::vector<platform::RecordPtr> before = model->restaurants.items();
+  ASSERT_EQ(before.size(), 7u);
+  fx.exec("DROP VIEW vwRestaurant;");
+  EventLog log(*model, {LocationsReceivedEvent::RECEIVED});
+  model->getRestaurants();
+  fx.loop.runUntilIdle();
+  EXPECT_TRUE(log.types.empty());
+  EXPECT_EQ(model->restaurants.items(), before);
+}
+
+// Bound lists hear once more when the type lists have landed, unless a later
+// answer has replaced the rows by then.
+TEST(LocationModelQueries, BoundListsAreRefreshedOnceTheEnrichmentsHaveAnswered) {
+  GuideFixture fx;
+  auto model = fx.startModel();
+  using Kind = platform::ListChange::Kind;
+  std::vector<std::pair<Kind, bool>> heard;  // the change, and whether the first row had its cuisines
+  auto observer = model->restaurants.observe([&](const platform::ListChange& change) {
+    heard.emplace_back(change.kind, !model->restaurants.empty() && model->restaurants[0]->has("cuisines"));
+  });
+  model->getRestaurants();
+  model->getRestaurants(true);
+  fx.loop.runUntilIdle();
+  EXPECT_THAT(heard, ElementsAre(std::pair{Kind::Reset, false}, std::pair{Kind::Refresh, false},
+                                 std::pair{Kind::Reset, false}, std::pair{Kind::Refresh, false},
+                                 std::pair{Kind::Refresh, true}));
+}
+
 TEST(LocationModelQueries, GetEventLocationSelectsAnyListingWithItsNeighbourhood) {
   GuideFixture fx;
   auto model = fx.startModel();

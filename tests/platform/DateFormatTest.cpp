@@ -1,9 +1,14 @@
 #include "platform/time/DateFormat.h"
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,66 @@ TEST_F(DateFormatTest, ReadsLocalTimeWithSecondsAcrossTheSpringChange) {
   auto after = parseDate("2026-03-08 03:30");
   ASSERT_TRUE(before && after);
   EXPECT_EQ(after->ms - before->ms, 3600 * 1000);
+}
+
+TEST_F(DateFormatTest, ReadsTheInstantsAroundBothChangesOfOffset) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"2026-03-07 23:59:59", 1772949599},  // CST
+      {"2026-03-08 00:00", 1772949600},
+      {"2026-03-08 01:59:59", 1772956799},
+      {"2026-03-08 03:00", 1772956800},     // CDT: the day is 23 hours long
+      {"2026-03-09 00:00", 1773032400},
+      {"2026-03-09 12:00", 1773075600},
+      {"2026-10-31 23:00", 1793505600},
+      {"2026-11-01 00:30", 1793511000},     // still CDT
+      {"2026-11-01 03:30", 1793525400},     // CST: the day is 25 hours long
+      {"2026-11-02 00:00", 1793599200},
+      {"2026-11-02 07:45", 1793627100},
+  };
+  for (const auto& [text, seconds] : cases) EXPECT_EQ(parseDate(text), Date{seconds * 1000}) << text;
+}
+
+// The C library's own reading of a local time, as a reference.
+std::optional<std::int64_t> referenceSeconds(int year, int month, int day, int hour, int minute, int second) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+  std::tm tm{};
+  if (!strptime(text, "%Y-%m-%d %H:%M:%S", &tm)) return std::nullopt;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (tm.tm_mday != day) return std::nullopt;  // 30 February comes back as a day of March
+  return static_cast<std::int64_t>(t);
+}
+
+TEST_F(DateFormatTest, AgreesWithTheCLibraryOnEveryHourOfTwoYearsInSeveralZones) {
+  // Both changes of offset, their gap and overlap hours, a leap day, and more
+  // days than a cache would hold, visited forwards and then again backwards; in
+  // zones that change at 02:00, at midnight (Havana) and by half an hour (Lord
+  // Howe). TZ changes without tzset(), as mktime follows it by itself.
+  std::vector<std::array<int, 3>> days;
+  for (int year : {2024, 2026})
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 31; ++day) days.push_back({year, month, day});
+  int mismatches = 0;
+  std::string first;
+  auto check = [&](const char* zone, const std::array<int, 3>& d) {
+    for (int hour = 0; hour < 24; ++hour) {
+      const auto date = makeLocalDate(d[0], d[1], d[2], hour, 30, 15);
+      const auto expected = referenceSeconds(d[0], d[1], d[2], hour, 30, 15);
+      if (date.has_value() == expected.has_value() && (!date || date->ms == *expected * 1000)) continue;
+      if (mismatches++ == 0)
+        first = std::string(zone) + " " + std::to_string(d[0]) + "-" + std::to_string(d[1]) + "-" +
+                std::to_string(d[2]) + " " + std::to_string(hour) + ":30:15";
+    }
+  };
+  for (const char* zone : {"America/Chicago", "America/Havana", "Australia/Lord_Howe"}) {
+    setenv("TZ", zone, 1);
+    for (const auto& d : days) check(zone, d);
+    for (auto it = days.rbegin(); it != days.rend(); ++it) check(zone, *it);
+  }
+  setenv("TZ", "America/Chicago", 1);
+  tzset();
+  EXPECT_EQ(mismatches, 0) << "first at " << first;
 }
 
 TEST_F(DateFormatTest, FormatsPatternLettersLongestFirstAndCopiesTheRest) {

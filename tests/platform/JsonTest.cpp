@@ -18,6 +18,30 @@ TEST(JsonTest, InvalidJsonIsAnErrorValue) {
   }
 }
 
+TEST(JsonTest, NestingIsBoundedSoThatNoFeedExhaustsTheStack) {
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(parseJson(nested(512)).ok);
+  for (std::size_t depth : {513u, 1'000'000u}) {
+    auto result = parseJson(nested(depth));
+    EXPECT_FALSE(result.ok) << depth;
+    EXPECT_TRUE(result.value.isNull()) << depth;
+  }
+}
+
+TEST(JsonTest, RepeatedKeysKeepTheirFirstPlaceAndTakeTheLastValue) {
+  auto result = parseJson(R"([{"a":1,"b":2,"a":{"c":3}},{},{"b":[]}])");
+  ASSERT_TRUE(result.ok);
+  const auto& rows = *result.value.asList();
+  ASSERT_EQ(rows.size(), 3u);
+  const auto& first = rows[0].asRecord();
+  ASSERT_EQ(first->size(), 2u);
+  EXPECT_EQ(first->fields()[0].first, "a");
+  EXPECT_EQ(first->get("a").asRecord()->get("c").asInt(), 3);
+  EXPECT_EQ(first->get("b").asInt(), 2);
+  EXPECT_EQ(rows[1].asRecord()->size(), 0u);
+  EXPECT_TRUE(rows[2].asRecord()->get("b").asList()->empty());
+}
+
 TEST(JsonTest, ObjectsKeepKeyOrderAndNumbersTheirKind) {
   auto result = parseJson(R"({"z":1,"a":{"m":2.5,"b":[true,null,"x"]},"big":18446744073709551615,"neg":-5})");
   ASSERT_TRUE(result.ok);

@@ -83,6 +83,7 @@ TEST_F(DriverTest, AFailedCommandSaysWhyAndChangesNothing) {
       {"slide distanceSlider far", "usage: slide ID VALUE"},
       {"wait soon", "usage: wait MS"},
       {"position 29.9", "usage: position LAT LNG"},
+      {"position 91 200", "usage: position LAT LNG"},
       {"position 29.9 -90.1", "the device has no position sensor"},
       {"back", "there is nothing to go back to"},
       {"menu", "there is no menu button on the screen"},

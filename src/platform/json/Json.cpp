@@ -1,6 +1,11 @@
 #include "platform/json/Json.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +18,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Builds Values straight from the parser's events, without an intermediate
-// document. Containers are filled as their elements arrive; a finished
-// container goes into its parent. A repeated key keeps its first place and
-// takes the last value.
+// document. A container's elements are gathered at its depth (the gathering
+// room is reused from one container to the next) and moved into a record or
+// list of their exact count when it closes. A repeated key keeps its first
+// place and takes the last value.
 class ValueBuilder {
  public:
   using Sax = nlohmann::json;
@@ -32,34 +38,28 @@ class ValueBuilder {
   bool string(Sax::string_t& s) { return add(Value(std::move(s))); }
   bool binary(Sax::binary_t&) { return false; }  // JSON text has none
 
-  bool start_object(std::size_t) {
-    Frame frame;
-    frame.record = Record::make();
-    frame.record->reserve(sizeHint());
-    frames_.push_back(std::move(frame));
-    return true;
-  }
+  bool start_object(std::size_t) { return open(true); }
   bool key(Sax::string_t& k) {
-    frames_.back().key = std::move(k);
+    frames_[depth_ - 1].key = std::move(k);
     return true;
   }
   bool end_object() {
-    RecordPtr record = std::move(frames_.back().record);
-    rememberSize(record->size());
-    frames_.pop_back();
+    Frame& frame = frames_[depth_ - 1];
+    auto record = Record::make();
+    if (!frame.fields.empty()) record->reserve(frame.fields.size() + kSpareFields);
+    for (auto& [key, value] : frame.fields) record->append(std::move(key), std::move(value));
+    frame.fields.clear();
+    --depth_;
     return add(Value(std::move(record)));
   }
-  bool start_array(std::size_t) {
-    Frame frame;
-    frame.list = std::make_shared<ValueList>();
-    frame.list->reserve(sizeHint());
-    frames_.push_back(std::move(frame));
-    return true;
-  }
+  bool start_array(std::size_t) { return open(false); }
   bool end_array() {
-    ValueListPtr list = std::move(frames_.back().list);
-    rememberSize(list->size());
-    frames_.pop_back();
+    Frame& frame = frames_[depth_ - 1];
+    ValueList list;
+    list.reserve(frame.items.size());
+    for (auto& item : frame.items) list.push_back(std::move(item));
+    frame.items.clear();
+    --depth_;
     return add(Value(std::move(list)));
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
@@ -67,41 +67,48 @@ class ValueBuilder {
   Value take() { return std::move(root_); }
 
  private:
+  // Records read from a feed are often annotated afterwards (a date read from a
+  // text, a name looked up): they get room for a few more fields.
+  static constexpr std::size_t kSpareFields = 2;
+  // Deeper nesting is refused: releasing a value nested without bound would
+  // exhaust the stack.
+  static constexpr std::size_t kMaxDepth = 512;
+
   struct Frame {
-    RecordPtr record;  // or
-    ValueListPtr list;
-    std::string key;   // of the next field of record
+    bool object = false;
+    std::vector<Record::Field> fields;  // of an object
+    std::string key;                    // of its next field
+    ValueList items;                    // of an array
   };
 
-  bool add(Value value) {
-    if (frames_.empty()) {
-      root_ = std::move(value);
-      return true;
-    }
-    Frame& top = frames_.back();
-    if (top.list) {
-      top.list->push_back(std::move(value));
-    } else if (Value* existing = top.record->find(top.key)) {
-      *existing = std::move(value);
-    } else {
-      top.record->append(std::move(top.key), std::move(value));
-    }
+  bool open(bool object) {
+    if (depth_ == kMaxDepth) return false;
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    frames_[depth_++].object = object;
     return true;
   }
 
-  // Containers at one depth tend to have the same size (the rows of a feed):
-  // each starts with room for as many elements as the last one closed there.
-  std::size_t sizeHint() const { return frames_.size() < sizes_.size() ? sizes_[frames_.size()] : 0; }
-  void rememberSize(std::size_t n) {
-    const std::size_t depth = frames_.size() - 1;
-    if (depth >= kHintDepth) return;
-    if (sizes_.size() <= depth) sizes_.resize(depth + 1);
-    sizes_[depth] = n;
+  bool add(Value value) {
+    if (depth_ == 0) {
+      root_ = std::move(value);
+      return true;
+    }
+    Frame& top = frames_[depth_ - 1];
+    if (!top.object) {
+      top.items.push_back(std::move(value));
+      return true;
+    }
+    auto same = std::find_if(top.fields.begin(), top.fields.end(),
+                             [&](const Record::Field& field) { return field.first == top.key; });
+    if (same != top.fields.end())
+      same->second = std::move(value);
+    else
+      top.fields.emplace_back(std::move(top.key), std::move(value));
+    return true;
   }
-  static constexpr std::size_t kHintDepth = 8;
 
-  std::vector<Frame> frames_;
-  std::vector<std::size_t> sizes_;
+  std::vector<Frame> frames_;  // frames_[0, depth_) are open
+  std::size_t depth_ = 0;
   Value root_;
 };
 

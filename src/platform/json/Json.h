@@ -1,6 +1,7 @@
 #pragma once
 // JSON text to Value: objects become records (key order kept), arrays lists,
-// integers integers, other numbers reals. Invalid JSON is an error result.
+// integers integers, other numbers reals. Invalid JSON, or JSON nested more
+// than 512 deep, is an error result.
 #include <string>
 #include <string_view>
 

@@ -61,9 +61,16 @@ struct EventLoop::Impl {
   }
 
   void post(Task task, bool wake) {
-    std::lock_guard lock(mutex);
-    tasks.push_back(std::move(task));
-    if (wake) ready.notify_all();
+    bool sleeper = false;
+    {
+      std::lock_guard lock(mutex);
+      tasks.push_back(std::move(task));
+      sleeper = wake && sleeping;
+    }
+    // Only a sleeping loop needs waking (a running one finds the task itself),
+    // and after the unlock, so that it does not wake only to wait for the mutex.
+    // The poster is a worker that the loop's owner joins before the loop goes.
+    if (sleeper) ready.notify_one();
   }
 
   // Runs the tasks queued at the time of the call.
@@ -133,10 +140,12 @@ struct EventLoop::Impl {
     auto wake = clock == ClockKind::System ? wakeTime() : std::nullopt;
     std::unique_lock lock(mutex);
     auto awake = [&] { return !tasks.empty() || stop(); };
+    sleeping = true;
     if (wake)
       ready.wait_until(lock, *wake, awake);
     else
       ready.wait(lock, awake);
+    sleeping = false;
   }
 
   void runUntilIdle() {
@@ -157,7 +166,10 @@ struct EventLoop::Impl {
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Task> tasks;        // guarded by mutex
-  int outstanding = 0;           // guarded by mutex
+  bool sleeping = false;         // guarded by mutex
+  // Work tokens alive. It drops to 0 only under mutex, so that a loop deciding
+  // whether to sleep cannot miss the last one going.
+  std::atomic<int> outstanding{0};
   std::atomic<bool> quit{false};
 
   // Keyed by (due time, creation sequence): time order, then creation order.
@@ -202,14 +214,16 @@ EventLoop::WorkToken& EventLoop::WorkToken::operator=(WorkToken&& other) noexcep
 EventLoop::WorkToken::~WorkToken() {
   if (!loop_) return;
   auto& impl = *loop_->impl_;
+  // Not the last token: nobody waits for this one alone, and the loop is not touched again.
+  int alive = impl.outstanding.load();
+  while (alive > 1)
+    if (impl.outstanding.compare_exchange_weak(alive, alive - 1)) return;
   std::lock_guard lock(impl.mutex);
-  --impl.outstanding;
-  impl.ready.notify_all();
+  if (impl.outstanding.fetch_sub(1) == 1 && impl.sleeping) impl.ready.notify_all();
 }
 
 EventLoop::WorkToken EventLoop::beginWork() {
-  std::lock_guard lock(impl_->mutex);
-  ++impl_->outstanding;
+  impl_->outstanding.fetch_add(1);
   return WorkToken(this);
 }
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -135,13 +137,8 @@ std::string twoDigits(int n) {
   return buf;
 }
 
-}  // namespace
-
-namespace {
-
 // mktime on the fields as given; nothing for a day that does not exist.
-std::optional<std::time_t> localTimeOf(int year, int month, int day, int hour, int minute, int second,
-                                       std::tm* out = nullptr) {
+std::optional<std::time_t> localTimeOf(int year, int month, int day, int hour, int minute, int second) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -152,58 +149,76 @@ std::optional<std::time_t> localTimeOf(int year, int month, int day, int hour, i
   tm.tm_isdst = -1;
   tm.tm_wday = -1;  // mktime sets it on success
   std::time_t t = std::mktime(&tm);
-  if (out) *out = tm;
   // A day that does not exist (30 February) comes back normalised to another.
   if (tm.tm_wday < 0 || tm.tm_year != year - 1900 || tm.tm_mon != month - 1 || tm.tm_mday != day)
     return std::nullopt;
   return t;
 }
 
-// What mktime says of one calendar day, so that the times of an ordinary day
-// (one whose midnights are 24 hours apart, the zone's offset the same all day)
-// cost arithmetic only. Any other day goes to mktime every time.
+// The zone's reading of one instant: its local fields and UTC offset.
+std::optional<std::tm> localFields(std::time_t t) {
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return std::nullopt;
+  return tm;
+}
+
+// One calendar day of the local zone. An ordinary day has one UTC offset from a
+// day before it to a day after it, so each of its local times names exactly one
+// instant, its midnight plus the time of day: what mktime gives, found without
+// it (mktime may look at the zone file on every call). Any other day (a change
+// of offset near it, or a date that does not exist) goes to mktime every time.
 struct LocalDay {
   std::int64_t key = std::numeric_limits<std::int64_t>::min();
   bool ordinary = false;
   std::time_t midnight = 0;
 };
 
-constexpr std::size_t kDaySlots = 256;  // direct-mapped by day
+void readDay(LocalDay& slot, int year, int month, int day) {
+  const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+  if (!date.ok()) return;
+  constexpr std::time_t kDay = 24 * 3600;
+  const auto utcMidnight = static_cast<std::time_t>(
+      std::chrono::sys_seconds{std::chrono::sys_days{date}}.time_since_epoch().count());
+  const auto guess = localFields(utcMidnight);
+  if (!guess) return;
+  const long offset = guess->tm_gmtoff;
+  const std::time_t midnight = utcMidnight - offset;
+  const auto start = localFields(midnight);
+  if (!start || start->tm_gmtoff != offset || start->tm_year != year - 1900 || start->tm_mon != month - 1 ||
+      start->tm_mday != day || start->tm_hour != 0 || start->tm_min != 0 || start->tm_sec != 0)
+    return;
+  for (std::time_t probe : {midnight - kDay, midnight + kDay - 1, midnight + 2 * kDay}) {
+    const auto near = localFields(probe);
+    if (!near || near->tm_gmtoff != offset) return;
+  }
+  slot.ordinary = true;
+  slot.midnight = midnight;
+}
 
 struct LocalDayCache {
-  std::array<LocalDay, kDaySlots> days;
-  std::string zone;  // the TZ the days were computed in
-  bool zoneSet = false;
+  static constexpr std::size_t kSlots = 4096;  // direct-mapped by day: about eleven years
+  std::array<LocalDay, kSlots> days;
+  std::optional<std::string> zone;  // the TZ the days were read in
 };
 
-bool isMidnight(const std::tm& tm) { return tm.tm_hour == 0 && tm.tm_min == 0 && tm.tm_sec == 0; }
-
 const LocalDay& localDay(int year, int month, int day) {
-  thread_local LocalDayCache cache;
-  // mktime follows a change of TZ; so does the cache, by starting over.
+  thread_local std::unique_ptr<LocalDayCache> cache;
   const char* zone = std::getenv("TZ");
-  if (cache.zoneSet != (zone != nullptr) || (zone && cache.zone != zone)) {
-    cache.days.fill(LocalDay{});
-    cache.zoneSet = zone != nullptr;
-    cache.zone = zone ? zone : "";
+  if (!cache || cache->zone.has_value() != (zone != nullptr) || (zone && *cache->zone != zone)) {
+    // mktime follows a change of TZ; localtime_r needs telling.
+    tzset();
+    if (!cache) cache = std::make_unique<LocalDayCache>();
+    cache->days.fill(LocalDay{});
+    cache->zone = zone ? std::optional<std::string>(zone) : std::nullopt;
   }
   const std::int64_t key = (static_cast<std::int64_t>(year) * 12 + (month - 1)) * 31 + (day - 1);
-  LocalDay& slot = cache.days[static_cast<std::size_t>(key) % kDaySlots];
-  if (slot.key == key) return slot;
-  slot = LocalDay{};
-  slot.key = key;
-  std::tm start{};
-  const auto midnight = localTimeOf(year, month, day, 0, 0, 0, &start);
-  if (!midnight || !isMidnight(start)) return slot;
-  std::tm next{};
-  next.tm_year = year - 1900;
-  next.tm_mon = month - 1;
-  next.tm_mday = day + 1;  // mktime carries it into the next month or year
-  next.tm_isdst = -1;
-  next.tm_wday = -1;
-  const std::time_t nextMidnight = std::mktime(&next);
-  slot.ordinary = next.tm_wday >= 0 && isMidnight(next) && nextMidnight - *midnight == 24 * 3600;
-  slot.midnight = *midnight;
+  LocalDay& slot = cache->days[static_cast<std::size_t>(key) % LocalDayCache::kSlots];
+  if (slot.key != key) {
+    slot = LocalDay{};
+    slot.key = key;
+    readDay(slot, year, month, day);
+  }
   return slot;
 }
 

@@ -247,7 +247,7 @@ DriverResult Driver::run(std::string_view commandLine) {
     auto [a, b] = firstWord(both);
     double lat = 0, lng = 0;
     if (!parse(a, lat) || !parse(b, lng) || lat < -90 || lat > 90 || lng < -180 || lng > 180)
-      return DriverResult::fail("usage: position LAT LNG (degrees, latitude -90 to 90, longitude -180 to 180)");
+      return DriverResult::fail("usage: position LAT LNG");
     return position(lat, lng);
   }
   if (word == "expect") {
