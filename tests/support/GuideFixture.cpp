@@ -1,5 +1,9 @@
 #include "support/GuideFixture.h"
 
+#include "guide/business/Bitly.h"
+#include "guide/models/LocationModel.h"
+#include "guide/models/ToursModel.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -156,6 +160,11 @@ GuideFixture::GuideFixture(bool install)
 }
 
 GuideFixture::~GuideFixture() {
+  // A screen made on this fixture may have built a single instance on its Env:
+  // it goes now, while the Env it uses is still alive.
+  guide::Bitly::reset();
+  guide::ToursModel::reset();
+  guide::LocationModel::reset();
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
 }
