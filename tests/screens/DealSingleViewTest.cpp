@@ -89,12 +89,13 @@ TEST_F(DealSingleViewTest, PhoneAndBookOpenOnlyWhatTheyMay) {
   const struct {
     const char* phone;
     const char* url;
+    bool bookable;  // a link that would open nothing takes the book button out
     std::vector<std::string> opened;
   } cases[] = {
-      {"+1 (504) 555-0123", "https://book.vel/harbor", {"tel:15045550123", "https://book.vel/harbor"}},
-      {"Call the desk", "http://book.vel/?a=1", {"http://book.vel/?a=1"}},
-      {"504", "javascript:alert(1)", {"tel:504"}},
-      {"504", "book.vel/harbor", {"tel:504"}},
+      {"+1 (504) 555-0123", "https://book.vel/harbor", true, {"tel:15045550123", "https://book.vel/harbor"}},
+      {"Call the desk", "http://book.vel/?a=1", true, {"http://book.vel/?a=1"}},
+      {"504", "javascript:alert(1)", false, {"tel:504"}},
+      {"504", "book.vel/harbor", false, {"tel:504"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -104,7 +105,7 @@ TEST_F(DealSingleViewTest, PhoneAndBookOpenOnlyWhatTheyMay) {
     open(deal, listing);
     const std::size_t before = fx.device.opener().opened().size();
     ASSERT_TRUE(fx.driver().tap("phoneButton"));
-    ASSERT_TRUE(fx.driver().tap("bookButton"));
+    EXPECT_EQ(static_cast<bool>(fx.driver().tap("bookButton")), c.bookable);
     const auto& opened = fx.device.opener().opened();
     EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(before), opened.end()), c.opened);
     ASSERT_TRUE(fx.driver().tap("backButton"));

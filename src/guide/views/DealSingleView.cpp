@@ -68,7 +68,7 @@ void DealSingleView::created() {
   datesLabel_->setText(dateLine(deal));
   phoneButton_->setLabel(deal.get("OfferPhone").toText());
   showOnlyWhen(*phoneButton_, !phoneButton_->label().empty());
-  showOnlyWhen(*bookButton_, !deal.get("URL").toText().empty());
+  showOnlyWhen(*bookButton_, canBook(deal.get("URL").toText()));
   showOnlyWhen(*locationButton_, location_ != nullptr);
   showOnlyWhen(*shareButton_, location_ != nullptr);
 }
@@ -77,9 +77,13 @@ std::string DealSingleView::dateLine(const platform::Record& deal) {
   return "Available " + dealDate(deal.get("StartDate")) + " - " + dealDate(deal.get("EndDate"));
 }
 
-void DealSingleView::openBooking(std::string_view url) {
+bool DealSingleView::canBook(std::string_view url) {
   const std::string scheme = LinkOpener::scheme(url);
-  if (scheme == "http" || scheme == "https") LinkOpener::openWeb(url);
+  return scheme == "http" || scheme == "https";
+}
+
+void DealSingleView::openBooking(std::string_view url) {
+  if (canBook(url)) LinkOpener::openWeb(url);
 }
 
 void DealSingleView::showLocation() {

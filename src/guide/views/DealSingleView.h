@@ -28,6 +28,8 @@ class DealSingleView : public platform::Screen {
   static std::string dateLine(const platform::Record& deal);
   // Opens a booking link as it stands, when it is an http or https address.
   static void openBooking(std::string_view url);
+  // Whether openBooking would open url (http or https): the book button shows only then.
+  static bool canBook(std::string_view url);
 
  private:
   void showLocation();

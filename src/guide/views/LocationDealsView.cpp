@@ -51,7 +51,7 @@ class DealItemRenderer : public platform::RowRenderer {
     datesLabel_->setText(DealSingleView::dateLine(*deal));
     phoneButton_->setLabel(deal->get("OfferPhone").toText());
     phoneButton_->setVisible(!phoneButton_->label().empty());
-    bookButton_->setVisible(!deal->get("URL").toText().empty());
+    bookButton_->setVisible(DealSingleView::canBook(deal->get("URL").toText()));
     shareButton_->setVisible(location != nullptr);
   }
 
