@@ -86,3 +86,19 @@ TEST_F(ListTest, ARefreshGivesEveryRowItsRecordAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of many thousand rows (a feed without bounds) builds renderers for a
+// window of rows only, and a tap on a row past it scrolls the window there.
+TEST_F(ListTest, ALongListRendersAWindowThatFollowsTheTappedRow) {
+  data.replaceAll(rows(5000));
+  ASSERT_EQ(list.renderers().size(), platform::List::MAX_RENDERED_ROWS);
+  ASSERT_TRUE(list.tapRow(4321));
+  EXPECT_EQ(list.selectedIndex(), 4321);
+  ASSERT_NE(list.rendererFor(4321), nullptr);
+  EXPECT_EQ(shown(list.rendererFor(4321)), "row 4321");
+  EXPECT_LE(list.renderersMade(), platform::List::MAX_RENDERED_ROWS);
+}
+
+}  // namespace

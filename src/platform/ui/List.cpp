@@ -50,9 +50,10 @@ void List::setVisibleRowCount(std::size_t n) {
 }
 
 void List::scrollToRow(std::size_t i) {
-  if (visibleRowCount_ == 0 || i >= rowCount()) return;
+  const std::size_t shown = window();
+  if (shown >= rowCount() || i >= rowCount()) return;
   if (i < firstVisible_) firstVisible_ = i;
-  else if (i >= firstVisible_ + visibleRowCount_) firstVisible_ = i - visibleRowCount_ + 1;
+  else if (i >= firstVisible_ + shown) firstVisible_ = i - shown + 1;
   else return;
   rebuild();
 }
@@ -105,11 +106,14 @@ void List::providerChanged(const ListChange& change) {
   rebuild();
 }
 
+std::size_t List::window() const { return visibleRowCount_ > 0 ? visibleRowCount_ : MAX_RENDERED_ROWS; }
+
 void List::rebuild() {
   std::size_t rows = rowCount();
-  if (visibleRowCount_ > 0 && rows > visibleRowCount_) firstVisible_ = std::min(firstVisible_, rows - visibleRowCount_);
+  const std::size_t shown = window();
+  if (rows > shown) firstVisible_ = std::min(firstVisible_, rows - shown);
   else firstVisible_ = 0;
-  std::size_t wanted = factory_ ? (visibleRowCount_ > 0 ? std::min(visibleRowCount_, rows) : rows) : 0;
+  std::size_t wanted = factory_ ? std::min(shown, rows) : 0;
   while (renderers_.size() > wanted) {
     RowRenderer* last = renderers_.back();
     renderers_.pop_back();

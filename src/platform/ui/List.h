@@ -47,6 +47,10 @@ class List : public Component {
 
   void setVisibleRowCount(std::size_t n);
   std::size_t visibleRowCount() const { return visibleRowCount_; }
+  // At most this many rows have renderers at a time when no visible row count
+  // is set: a list of many thousand rows shows a window that scrolls to a row
+  // when it is tapped, instead of building a renderer for every row.
+  static constexpr std::size_t MAX_RENDERED_ROWS = 200;
   std::size_t firstVisibleRow() const { return firstVisible_; }
   void scrollToRow(std::size_t i);
   // The renderers, in row order from firstVisibleRow (each shows one row).
@@ -81,6 +85,7 @@ class List : public Component {
   std::size_t made_ = 0;
   int selectedIndex_ = -1;
   int caretIndex_ = -1;
+  std::size_t window() const;
   std::size_t visibleRowCount_ = 0;
   std::size_t firstVisible_ = 0;
   std::string hPolicy_ = "auto";
