@@ -11,6 +11,7 @@
 #include "guide/utils/LinkOpener.h"
 #include "guide/views/DetailRow.h"
 #include "platform/Env.h"
+#include "platform/data/Utf8.h"
 #include "platform/map/GeoPoint.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/ScreenNavigator.h"
@@ -32,12 +33,6 @@ std::uint32_t keyOf(const Value& id) {
   auto n = id.toInteger();
   if (!n || *n <= 0 || *n > std::numeric_limits<std::uint32_t>::max()) return 0;
   return static_cast<std::uint32_t>(*n);
-}
-
-std::size_t characterCount(const std::string& text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
 }
 
 // A number in plain decimal notation, shortest form.
@@ -214,7 +209,7 @@ void LocationDetailView::addEventRows(std::vector<RecordPtr>& rows) {
 void LocationDetailView::addListingRows(std::vector<RecordPtr>& rows) {
   const platform::Record& l = *_locationObject;
   const Value& website = l.get("WebsiteURL");
-  if (website.isText() && characterCount(website.asText()) > 3)
+  if (website.isText() && platform::utf8Length(website.asText()) > 3)
     rows.push_back(DetailRow::link("Location Website", website.asText()));
 
   if (auto price = l.get("PriceRangeID").toInteger())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/Utf8.h"
 #include "platform/map/MapComponent.h"
 #include "platform/map/MapMarker.h"
 #include "platform/ui/HtmlText.h"
@@ -14,23 +15,6 @@ constexpr double kTitleFontSize = 14;
 // Room the pop-up keeps beside the title: its padding and the close button.
 constexpr double kTitleInset = 40;
 const std::string kEllipsis = "...";
-
-// UTF-8 aware: the byte length of the first n characters.
-std::size_t bytesOfCharacters(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t count = 0; i < s.size() && count < n; ++count) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-std::size_t characters(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 bool hasMarkup(std::string_view s) {
   auto open = s.find('<');
@@ -64,15 +48,15 @@ MarkerPopup* MarkerPopup::holding(const Component* c) {
 
 std::string MarkerPopup::displayTitle(std::string_view title, double popupWidth) {
   std::string text = hasMarkup(title) ? HtmlText::toPlainText(title) : std::string(title);
-  if (!hasMarkup(title) && characters(text) > kTitleCharacters)
-    text = text.substr(0, bytesOfCharacters(text, kTitleCharacters)) + kEllipsis;
+  if (!hasMarkup(title) && utf8Length(text) > kTitleCharacters)
+    text = text.substr(0, utf8PrefixBytes(text, kTitleCharacters)) + kEllipsis;
   // About half the font size per character, as a label measures itself.
   const double perCharacter = kTitleFontSize / 2;
   const auto fits = static_cast<std::size_t>(std::max(0.0, popupWidth - kTitleInset) / perCharacter);
-  if (characters(text) > fits) {
+  if (utf8Length(text) > fits) {
     std::size_t keep = fits > kEllipsis.size() ? fits - kEllipsis.size() : 0;
     if (text.size() >= kEllipsis.size() && text.ends_with(kEllipsis)) text.resize(text.size() - kEllipsis.size());
-    text = text.substr(0, bytesOfCharacters(text, keep)) + kEllipsis;
+    text = text.substr(0, utf8PrefixBytes(text, keep)) + kEllipsis;
   }
   return text;
 }

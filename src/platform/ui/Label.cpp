@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/Utf8.h"
+
 namespace platform {
 
 double Label::fontSize() const { return getStyle("fontSize").toNumber().value_or(14); }
@@ -21,7 +23,7 @@ double Label::measuredWidth() const {
     if (c == '\n') {
       longest = std::max(longest, run);
       run = 0;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+    } else if (!isUtf8Continuation(c)) {
       ++run;
     }
   }

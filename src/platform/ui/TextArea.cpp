@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data/Utf8.h"
 #include "platform/ui/HtmlText.h"
 
 namespace platform {
@@ -28,9 +29,7 @@ int TextArea::lineCount() const {
   while (true) {
     auto end = t.find('\n', start);
     std::string_view para(t.data() + start, (end == std::string::npos ? t.size() : end) - start);
-    std::size_t chars = 0;
-    for (char c : para)
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    const std::size_t chars = utf8Length(para);
     lines += perLine > 0 ? std::max(1, static_cast<int>(std::ceil(static_cast<double>(chars) / perLine))) : 1;
     if (end == std::string::npos) break;
     start = end + 1;
