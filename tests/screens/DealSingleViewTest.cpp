@@ -95,7 +95,9 @@ TEST_F(DealSingleViewTest, PhoneAndBookOpenOnlyWhatTheyMay) {
       {"+1 (504) 555-0123", "https://book.vel/harbor", true, {"tel:15045550123", "https://book.vel/harbor"}},
       {"Call the desk", "http://book.vel/?a=1", true, {"http://book.vel/?a=1"}},
       {"504", "javascript:alert(1)", false, {"tel:504"}},
-      {"504", "book.vel/harbor", false, {"tel:504"}},
+      {"504", "file:///etc/passwd", false, {"tel:504"}},
+      {"504", "book.vel/harbor", true, {"tel:504", "http://book.vel/harbor"}},
+      {"504", " www.book.vel:8080/early ", true, {"tel:504", "http://www.book.vel:8080/early"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

@@ -48,4 +48,13 @@ TEST_F(DealsListViewTest, TapSelectsTheDealAndItsOpenListing) {
   }
 }
 
+// The sample's deal whose link names no scheme still books, over http.
+TEST_F(DealsListViewTest, ASampleLinkWithoutASchemeBooksOverHttp) {
+  ASSERT_TRUE(fx.driver().tap("dealsActionButton"));
+  ASSERT_TRUE(fx.driver().tap("No Cover Before Nine"));
+  ASSERT_EQ(nav.stackClassNames().back(), "DealSingleView");
+  ASSERT_TRUE(fx.driver().tap("bookButton"));
+  EXPECT_EQ(fx.device.opener().opened(), std::vector<std::string>{"http://www.cellar.example/early"});
+}
+
 }  // namespace

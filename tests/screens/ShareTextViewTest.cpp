@@ -51,6 +51,10 @@ TEST_F(ShareTextViewTest, MessageForAListingOrAnEvent) {
   } cases[] = {
       {"bare host: http:// put before it", listing("Harbor Inn", "www.harborinn.vel"), nullptr,
        opening + "Harbor Inn", opening + "Harbor Inn http://vel.mo/h"},
+      {"blanks around it dropped first", listing("Harbor Inn", " www.harborinn.vel\n"), nullptr,
+       opening + "Harbor Inn", opening + "Harbor Inn http://vel.mo/h"},
+      {"another scheme: no link", listing("Harbor Inn", "javascript:alert(1)"), nullptr, opening + "Harbor Inn",
+       opening + "Harbor Inn"},
       {"a scheme already: sent as it stands", listing("Quay Hall", "https://secure.vel/book"), nullptr,
        opening + "Quay Hall", opening + "Quay Hall http://vel.mo/s"},
       {"no web site: no link", listing("Levee Bar", nullptr), nullptr, opening + "Levee Bar", opening + "Levee Bar"},

@@ -39,13 +39,17 @@ void open(const std::string& url) { platform::Env::current().device().opener().o
 std::optional<std::string> LinkOpener::webAddress(std::string_view url) {
   url = trim(url);
   if (url.empty()) return std::nullopt;
-  std::string scheme = schemeOf(url);
-  if (scheme.empty()) return "http://" + std::string(url);
-  if (scheme == "http" || scheme == "https") return std::string(url);
+  if (hasWebScheme(url)) return std::string(url);
+  if (schemeOf(url).empty()) return "http://" + std::string(url);
   return std::nullopt;
 }
 
 std::string LinkOpener::scheme(std::string_view url) { return schemeOf(trim(url)); }
+
+bool LinkOpener::hasWebScheme(std::string_view url) {
+  std::string s = scheme(url);
+  return s == "http" || s == "https";
+}
 
 bool LinkOpener::openWeb(std::string_view url) {
   auto address = webAddress(url);

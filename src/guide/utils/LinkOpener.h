@@ -21,6 +21,9 @@ class LinkOpener {
   // has none ("host:8080/x" has none).
   static std::string scheme(std::string_view url);
 
+  // Whether url's scheme is http or https.
+  static bool hasWebScheme(std::string_view url);
+
   // Opens webAddress(url); false, opening nothing, when there is none.
   static bool openWeb(std::string_view url);
 

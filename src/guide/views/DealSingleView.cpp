@@ -44,7 +44,7 @@ DealSingleView::DealSingleView() {
   hold(phoneButton_->onClick([this] { LinkOpener::openPhone(phoneButton_->label()); }));
   bookButton_ = &add<platform::Button>("bookButton", "Book Now");
   hold(bookButton_->onClick([this] {
-    if (deal_) openBooking(deal_->get("URL").toText());
+    if (deal_) LinkOpener::openWeb(deal_->get("URL").toText());
   }));
   locationButton_ = &add<platform::Button>("locationButton", "View Location");
   hold(locationButton_->onClick([this] { showLocation(); }));
@@ -68,22 +68,13 @@ void DealSingleView::created() {
   datesLabel_->setText(dateLine(deal));
   phoneButton_->setLabel(deal.get("OfferPhone").toText());
   showOnlyWhen(*phoneButton_, !phoneButton_->label().empty());
-  showOnlyWhen(*bookButton_, canBook(deal.get("URL").toText()));
+  showOnlyWhen(*bookButton_, LinkOpener::webAddress(deal.get("URL").toText()).has_value());
   showOnlyWhen(*locationButton_, location_ != nullptr);
   showOnlyWhen(*shareButton_, location_ != nullptr);
 }
 
 std::string DealSingleView::dateLine(const platform::Record& deal) {
   return "Available " + dealDate(deal.get("StartDate")) + " - " + dealDate(deal.get("EndDate"));
-}
-
-bool DealSingleView::canBook(std::string_view url) {
-  const std::string scheme = LinkOpener::scheme(url);
-  return scheme == "http" || scheme == "https";
-}
-
-void DealSingleView::openBooking(std::string_view url) {
-  if (canBook(url)) LinkOpener::openWeb(url);
 }
 
 void DealSingleView::showLocation() {

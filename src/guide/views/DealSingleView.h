@@ -2,11 +2,12 @@
 // One deal of the deals feed: the model's selectedDealObject and its listing,
 // selectedDealLocationObject, read once when the screen is made. Shows the
 // offer's title, the listing's name and address, details, disclaimer and date
-// line, with buttons to call, book, open the listing and share it. An empty
-// disclaimer, phone or booking link takes its part out of the screen; without
-// a listing there is no address and no location or share button.
+// line, with buttons to call, book, open the listing and share it. Book opens
+// the deal's link as a web address ("http://" in front of one without a
+// scheme). An empty disclaimer or phone, or a link that opens no web page,
+// takes its part out of the screen; without a listing there is no address and
+// no location or share button.
 #include <string>
-#include <string_view>
 
 #include "platform/data/Record.h"
 #include "platform/ui/Screen.h"
@@ -26,10 +27,6 @@ class DealSingleView : public platform::Screen {
   // "Available " + StartDate + " - " + EndDate, each written MM/DD/YYYY, or
   // empty when it gives no date.
   static std::string dateLine(const platform::Record& deal);
-  // Opens a booking link as it stands, when it is an http or https address.
-  static void openBooking(std::string_view url);
-  // Whether openBooking would open url (http or https): the book button shows only then.
-  static bool canBook(std::string_view url);
 
  private:
   void showLocation();

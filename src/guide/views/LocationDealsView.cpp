@@ -33,7 +33,7 @@ class DealItemRenderer : public platform::RowRenderer {
     hold(phoneButton_->onClick([this] { LinkOpener::openPhone(phoneButton_->label()); }));
     bookButton_ = &buttons.add<platform::Button>("bookButton", "Book Now");
     hold(bookButton_->onClick([this] {
-      if (data()) DealSingleView::openBooking(data()->get("URL").toText());
+      if (data()) LinkOpener::openWeb(data()->get("URL").toText());
     }));
     shareButton_ = &buttons.add<platform::Button>("shareButton", "Share");
     hold(shareButton_->onClick([this] { share(); }));
@@ -51,7 +51,7 @@ class DealItemRenderer : public platform::RowRenderer {
     datesLabel_->setText(DealSingleView::dateLine(*deal));
     phoneButton_->setLabel(deal->get("OfferPhone").toText());
     phoneButton_->setVisible(!phoneButton_->label().empty());
-    bookButton_->setVisible(DealSingleView::canBook(deal->get("URL").toText()));
+    bookButton_->setVisible(LinkOpener::webAddress(deal->get("URL").toText()).has_value());
     shareButton_->setVisible(location != nullptr);
   }
 

@@ -48,10 +48,10 @@ void ShareTextView::activated() {
     message_->setText(MESSAGE_OPENING + event->get("headline").toText());
   } else if (const platform::RecordPtr& location = shared->get("location").asRecord()) {
     message_->setText(MESSAGE_OPENING + location->get("LocationName1").toText());
-    const std::string website = location->get("WebsiteURL").toText();
-    if (website.empty()) return;
+    const auto website = LinkOpener::webAddress(location->get("WebsiteURL").toText());
+    if (!website) return;
     complete_ = bitly.addEventListener(Bitly::COMPLETE, [this](const platform::Event&) { shortLinkArrived(); });
-    bitly.shortenUrl(LinkOpener::scheme(website).empty() ? "http://" + website : website);
+    bitly.shortenUrl(*website);
   } else {
     message_->setText(MESSAGE_OPENING);
   }

@@ -3,7 +3,9 @@
 // a record {location, event}; on each activation the message becomes the fixed
 // opening followed by the event's headline, or else by the listing's name, and
 // for a listing with a web site the short link from Bitly is appended (after a
-// blank) to whatever the message holds when the link arrives. Share hands
+// blank) to whatever the message holds when the link arrives. The link asked
+// for is the site as a web address: blanks dropped, "http://" in front of one
+// without a scheme; a site with another scheme gets no link. Share hands
 // subject, message and the title "Share:" to the chooser; Clear empties both.
 #include <string>
 
