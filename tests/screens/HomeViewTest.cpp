@@ -219,7 +219,7 @@ TEST(HomeViewTest, TilePicturesLandAfterTheirHomeScreenWasReplaced) {
   }
 }
 
-TEST(HomeViewTest, TheConfigurationIsHandledOncePerRunByTheLiveHomeScreen) {
+TEST(HomeViewTest, TheConfigurationIsHandledOncePerRun) {
   support::AppFixture fx({.listings = false, .nowMs = T * 1000, .start = false});
   auto fields = tileFields(fx.server().baseUrl());
   fields["start_date_featured"] = std::to_string(T);
@@ -239,21 +239,85 @@ TEST(HomeViewTest, TheConfigurationIsHandledOncePerRunByTheLiveHomeScreen) {
   EXPECT_EQ(home(fx).tileCode(1), "1-0");
   EXPECT_EQ(model.homeImage1Bitmap, featuredPicture);
 
-  // A second announcement is not handled again, and reaches no discarded screen.
+  // A second announcement is not handled again.
   model.dispatchHomeConfigReadyEvent();
   fx.driver().settle();
   EXPECT_TRUE(model.isFeaturedContent);
   EXPECT_EQ(model.homeImage1Bitmap, featuredPicture);
+}
 
-  // A configuration that arrived while no home screen was live is handled by the next one.
-  model.homeLinksArray.clear();
-  model.homeCustomFields = nullptr;
-  model.isFeaturedContent = false;
-  ASSERT_TRUE(fx.driver().menu());
-  ASSERT_TRUE(fx.driver().tap("Home"));
-  EXPECT_EQ(model.homeLinksArray.size(), 6u);
-  EXPECT_FALSE(model.isFeaturedContent);  // judged now, after the window closed
-  EXPECT_EQ(home(fx).tileCode(1), "1-1");
+// The visitor leaves Home before the configuration arrives: by a header button
+// (the covered home screen is let go) or by a menu row (it is replaced).
+void leaveHome(guide::Trevalo& app, bool byMenu) {
+  if (byMenu)
+    app.rightNav().replaceScreen("EventsListView");
+  else
+    app.rightNav().pushScreen("DealsListView");
+}
+
+TEST(HomeViewTest, TheConfigurationLandsWhileAnotherScreenIsShown) {
+  for (bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu ? "replaced by a menu row" : "covered by a header button");
+    support::AppFixture fx({.listings = false, .nowMs = T * 1000, .start = false});
+    auto fields = tileFields(fx.server().baseUrl());
+    fields["target_section_2"] = "1-0";
+    fields["featured_title"] = "Lantern Week";
+    fx.serve("/config/", configPage(fields));
+    fx.begin();
+    auto& app = shell(fx);
+    leaveHome(app, byMenu);
+    fx.driver().settle();
+    for (std::size_t i = 0; i < app.rightNav().length(); ++i) {
+      auto* screen = app.rightNav().screenAt(i);
+      ASSERT_TRUE(!screen || screen->className() != "HomeView") << "a home screen is still live";
+    }
+
+    auto& model = fx.model();
+    EXPECT_EQ(model.homeLinksArray, (std::vector<std::string>{"1-0", "4-1", "0-2", "3-2", "things_to_do", "1-1"}));
+    EXPECT_TRUE(menuHasFeatured(fx));
+    const std::array slots = {&model.homeImage1Bitmap, &model.homeImage2Bitmap, &model.homeImage3Bitmap,
+                              &model.homeImage4Bitmap, &model.homeImage5Bitmap, &model.homeImage6Bitmap};
+    for (auto* slot : slots) EXPECT_NE(*slot, nullptr);
+
+    // Back Home: a new home screen shows what landed, and its tiles open their sections.
+    if (byMenu) {
+      ASSERT_TRUE(fx.driver().menu());
+      ASSERT_TRUE(fx.driver().tap("Home"));
+      ASSERT_TRUE(fx.driver().wait(250));
+    } else {
+      ASSERT_TRUE(fx.driver().back());
+    }
+    EXPECT_EQ(home(fx).findAs<platform::Image>("homeImage3")->bitmap(), model.homeImage3Bitmap);
+    ASSERT_TRUE(fx.driver().tap("homeButton2"));
+    EXPECT_EQ(app.rightNav().activeScreen()->className(), "FeaturedView");
+    EXPECT_EQ(app.rightNav().activeScreen()->title(), "Lantern Week");
+  }
+}
+
+TEST(HomeViewTest, APageWithoutCustomFieldsGivesEveryTileNoCode) {
+  for (bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu ? "replaced by a menu row" : "covered by a header button");
+    support::AppFixture fx({.listings = false, .nowMs = T * 1000, .start = false});
+    fx.serve("/config/", R"({"status":"ok","page":{"id":4,"title":"Home"}})");
+    fx.begin();
+    auto& app = shell(fx);
+    leaveHome(app, byMenu);
+    fx.driver().settle();
+
+    auto& model = fx.model();
+    EXPECT_EQ(model.homeLinksArray, std::vector<std::string>(6, ""));
+    EXPECT_FALSE(model.isFeaturedContent);
+    EXPECT_FALSE(menuHasFeatured(fx));
+    EXPECT_EQ(model.navListDP.size(), 13u);
+    EXPECT_EQ(model.homeImage1Bitmap, nullptr);
+
+    while (app.rightNav().length() > 1) app.rightNav().popScreen();
+    app.rightNav().replaceScreen("HomeView");
+    auto changes = app.rightNav().changes().size();
+    for (const char* tile : {"homeButton1", "homeButton2", "homeButton6"}) ASSERT_TRUE(fx.driver().tap(tile));
+    EXPECT_EQ(app.rightNav().changes().size(), changes);
+    EXPECT_EQ(app.currentState(), "default");
+  }
 }
 
 TEST(HomeViewTest, WithoutConfigurationTilesAreEmptyAndHeaderButtonsStillPush) {

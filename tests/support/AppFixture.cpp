@@ -71,6 +71,7 @@ AppFixture::AppFixture(AppOptions opts)
                                                                     httplib::Response& response) {
     {
       std::lock_guard lock(routesMutex_);
+      requested_.push_back(request.target);
       auto it = routes_.find(request.path);
       if (it != routes_.end()) {
         response.set_content(it->second.first, it->second.second.c_str());
@@ -111,13 +112,22 @@ void AppFixture::serve(const std::string& path, std::string body, std::string co
   routes_[path] = {std::move(body), std::move(contentType)};
 }
 
+std::vector<std::string> AppFixture::requested() {
+  std::lock_guard lock(routesMutex_);
+  return requested_;
+}
+
 void AppFixture::start() {
+  begin();
+  driver_->settle();
+}
+
+void AppFixture::begin() {
   guide::LocationModel::install(std::make_unique<guide::LocationModel>(env, settings));
   app_ = platform::ApplicationRegistry::create(options.application);
   if (!app_) throw std::runtime_error("no application named " + options.application);
   app_->start();
   driver_ = std::make_unique<platform::Driver>(*app_);
-  driver_->settle();
 }
 
 void AppFixture::stop() {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "guide/Settings.h"
 #include "guide/models/LocationModel.h"
@@ -48,6 +49,9 @@ class AppFixture {
 
   // Builds the model and the application, starts it and settles the loop.
   void start();
+  // start() without settling: the model's requests are on their way and no
+  // answer has been handled yet.
+  void begin();
   // Ends the application, then the model (its Env stays).
   void stop();
   // stop() and start() on the same storage folder.
@@ -57,6 +61,8 @@ class AppFixture {
   platform::Driver& driver() { return *driver_; }
   guide::LocationModel& model() { return guide::LocationModel::getInstance(); }
   TestHttpServer& server() { return server_; }
+  // The targets (path and query, as sent) of every request the site received, in order.
+  std::vector<std::string> requested();
 
   AppOptions options;
   TestHttpServer server_;
@@ -73,6 +79,7 @@ class AppFixture {
   platform::Env::Scope scope_{env};
   std::mutex routesMutex_;
   std::map<std::string, std::pair<std::string, std::string>> routes_;
+  std::vector<std::string> requested_;
   std::unique_ptr<platform::Application> app_;
   std::unique_ptr<platform::Driver> driver_;
 };

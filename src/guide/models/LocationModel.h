@@ -122,6 +122,8 @@ class LocationModel : public platform::EventDispatcher {
   std::vector<platform::HttpRequest> homeImageRequests;
   bool isFeaturedContent = false;
   std::vector<std::string> homeLinksArray;
+  // The home screens' handling of "homeConfigReady", kept here so that it outlives them.
+  platform::Subscription homeConfigHandling;
   platform::Value homeConfigurationObject;
   std::vector<platform::RecordPtr> eventCategories;
   platform::RecordList eventsJSON;

@@ -1,12 +1,12 @@
 #include "guide/views/HomeView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "guide/events/ViewEvent.h"
 #include "guide/models/LocationModel.h"
+#include "guide/utils/LinkOpener.h"
 #include "platform/Env.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Application.h"
@@ -61,12 +61,6 @@ std::int64_t instantOf(const platform::Value& fields, const std::string& key) {
   return static_cast<std::int64_t>(std::trunc(*seconds)) * 1000;
 }
 
-bool isWebAddress(std::string_view address) {
-  auto lower = std::string(address.substr(0, 8));
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.starts_with("http://") || lower.starts_with("https://");
-}
-
 platform::BitmapPtr& pictureSlot(LocationModel& model, std::size_t n) {
   platform::BitmapPtr* slots[] = {&model.homeImage1Bitmap, &model.homeImage2Bitmap, &model.homeImage3Bitmap,
                                   &model.homeImage4Bitmap, &model.homeImage5Bitmap, &model.homeImage6Bitmap};
@@ -113,23 +107,23 @@ void HomeView::created() { init(); }
 
 void HomeView::init() {
   auto& model = LocationModel::getInstance();
-  hold(model.addEventListener(
-      HomeConfigReadyEvent::HOME_CONFIG_READY,
-      platform::typed<HomeConfigReadyEvent>([this](const HomeConfigReadyEvent& e) { homeConfigReadyHandler(e); })));
+  // The handling is held by the model, not by this screen: the configuration
+  // lands in the model also when every home screen made before it is gone.
+  if (!model.homeConfigHandling)
+    model.homeConfigHandling = model.addEventListener(
+        HomeConfigReadyEvent::HOME_CONFIG_READY, platform::typed<HomeConfigReadyEvent>(homeConfigReadyHandler));
   hold(model.addEventListener(TILE_PICTURE_LOADED, [this](const platform::Event&) { showTilePictures(); }));
   showTilePictures();
-  // A configuration that arrived while no home screen was shown is handled by the next one.
-  if (model.homeLinksArray.empty()) handleConfiguration(model.homeConfigurationObject);
 }
 
 void HomeView::homeConfigReadyHandler(const HomeConfigReadyEvent& event) {
   if (LocationModel::getInstance().homeLinksArray.empty()) handleConfiguration(event.homeConfig);
 }
 
+// A page without custom fields is handled as one whose every key is missing.
 void HomeView::handleConfiguration(const platform::Value& homeConfig) {
   const auto& page = homeConfig.isRecord() ? homeConfig.asRecord()->get("page") : platform::Value();
   const auto& fields = page.isRecord() ? page.asRecord()->get("custom_fields") : platform::Value();
-  if (!fields.isRecord()) return;
 
   auto& model = LocationModel::getInstance();
   model.homeCustomFields = fields;
@@ -165,7 +159,7 @@ void HomeView::handleConfiguration(const platform::Value& homeConfig) {
 }
 
 void HomeView::loadTilePicture(std::size_t n, const std::optional<std::string>& address) {
-  if (!address || !isWebAddress(*address)) return;
+  if (!address || !LinkOpener::hasWebScheme(*address)) return;
   auto& model = LocationModel::getInstance();
   model.homeImageRequests.push_back(platform::Env::current().http().getText(
       *address, [&model, n, source = *address](platform::HttpTextResult result) {

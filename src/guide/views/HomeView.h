@@ -1,15 +1,14 @@
 #pragma once
 // The first screen of the content pane: six picture tiles and four header
-// buttons. The live home screen handles the home configuration once per run
-// (the first one made after it arrived, if it arrived while none was shown):
-// the custom fields, the tiles' codes, whether the featured window is open and
-// the tiles' pictures land in the guide model, and the menu loses its
-// "Featured" row when no tile opens the featured page. Every home screen shows
-// the pictures already in the model, also those that land there later (the
-// requests outlive the screen that started them, and each picture that lands
-// is announced on the model with TILE_PICTURE_LOADED). A tile opens its
-// section through the shell without a cross-fade; a header button pushes its
-// screen on top.
+// buttons. The home configuration is handled once per run, when it arrives,
+// whichever screens are live then (the first home screen leaves the handling
+// with the model): the custom fields, the tiles' codes, whether the featured
+// window is open and the tiles' pictures land in the guide model, and the
+// menu loses its "Featured" row when no tile opens the featured page. A page
+// without custom fields gives every tile no code. Every home screen shows the
+// pictures already in the model, also those that land there later (each is
+// announced on the model with TILE_PICTURE_LOADED). A tile opens its section
+// through the shell without a cross-fade; a header button pushes its screen on top.
 #include <array>
 #include <optional>
 #include <string>
@@ -41,7 +40,8 @@ class HomeView : public platform::Screen {
 
   void created() override;
   void init();
-  void homeConfigReadyHandler(const HomeConfigReadyEvent& event);
+  // Handles the first configuration announced to the current model; later ones change nothing.
+  static void homeConfigReadyHandler(const HomeConfigReadyEvent& event);
   // Opens the section of a code; "external" and unknown codes do nothing.
   void processButtonClick(std::string_view code);
 
@@ -49,8 +49,8 @@ class HomeView : public platform::Screen {
   std::optional<std::string> tileCode(std::size_t n) const;
 
  private:
-  void handleConfiguration(const platform::Value& homeConfig);
-  void loadTilePicture(std::size_t n, const std::optional<std::string>& address);
+  static void handleConfiguration(const platform::Value& homeConfig);
+  static void loadTilePicture(std::size_t n, const std::optional<std::string>& address);
   void showTilePictures();
 
   std::array<platform::Image*, TILES> homeImages_{};
