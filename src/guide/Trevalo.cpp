@@ -64,7 +64,9 @@ Trevalo::~Trevalo() { removeChild(*svn_).reset(); }
 
 void Trevalo::completeHandler() {
   appWidth = width();
-  pushNotifications_ = std::make_unique<TestPushNotifications>();
+  // The report goes to the content server of the guide this app runs on.
+  pushNotifications_ =
+      std::make_unique<TestPushNotifications>(platform::Env::current(), LocationModel::getInstance().settings());
   auto handler = platform::typed<ViewEvent>([this](const ViewEvent& event) { leftNav_changeViewHandler(event); });
   hold(leftNav().addEventListener(ViewEvent::CHANGE_VIEW, handler));
   hold(rightNav().addEventListener(ViewEvent::CHANGE_VIEW, handler));

@@ -100,6 +100,28 @@ TEST(TrevaloTest, SectionWithoutScreenChangesNothing) {
   EXPECT_EQ(app.currentState(), "menu");
 }
 
+// Each start registers the device with the sender number and reports the id
+// it was given, URL-encoded, to the content server the guide runs on.
+TEST(TrevaloTest, EveryStartRegistersForPushAndReportsTheId) {
+  support::AppFixture fx({.listings = false, .start = false});
+  const std::string report = "/push/wp-content/themes/push/includes/gcm/register.php?regId=";
+  auto reports = [&] {
+    std::vector<std::string> sent;
+    for (auto& target : fx.requested())
+      if (target.starts_with(report)) sent.push_back(target.substr(report.size()));
+    return sent;
+  };
+  fx.device.push().makeSupported("APA91b:x/y+z=1 \xC3\xA9&regId=forged");
+  fx.start();
+  EXPECT_EQ(fx.device.push().registrations(), std::vector<std::string>{fx.settings.pushSenderId});
+  EXPECT_EQ(reports(), std::vector<std::string>{"APA91b%3Ax%2Fy%2Bz%3D1%20%C3%A9%26regId%3Dforged"});
+
+  fx.device.push().makeSupported("second-run");
+  fx.restart();
+  EXPECT_EQ(fx.device.push().registrations().size(), 2u);
+  EXPECT_EQ(reports(), (std::vector<std::string>{"APA91b%3Ax%2Fy%2Bz%3D1%20%C3%A9%26regId%3Dforged", "second-run"}));
+}
+
 // The split screen is sized for densities 160 and 320 (above 720 pixels wide) only.
 struct Sizing {
   platform::ScreenMetrics metrics;
