@@ -61,11 +61,12 @@ ToursDetailView::ToursDetailView() {
   zoomView_ = &add<platform::Group>("zoomView");
   zoomImage_ = &zoomView_->add<platform::Image>("zoomImage");
   // What the gestures do to the picture stays for every picture this screen opens.
-  hold(zoomImage_->addEventListener(platform::GestureEvent::PAN, platform::typed<platform::GestureEvent>([this](const platform::GestureEvent& e) {
+  using platform::GestureEvent;
+  hold(zoomImage_->addEventListener(GestureEvent::PAN, platform::typed<GestureEvent>([this](const GestureEvent& e) {
     zoomImage_->setX(zoomImage_->x() + e.offsetX);
     zoomImage_->setY(zoomImage_->y() + e.offsetY);
   })));
-  hold(zoomImage_->addEventListener(platform::GestureEvent::PINCH, platform::typed<platform::GestureEvent>([this](const platform::GestureEvent& e) {
+  hold(zoomImage_->addEventListener(GestureEvent::PINCH, platform::typed<GestureEvent>([this](const GestureEvent& e) {
     zoomImage_->setScaleX(zoomImage_->scaleX() * e.scaleX);
     zoomImage_->setScaleY(zoomImage_->scaleY() * e.scaleY);
   })));

@@ -272,7 +272,8 @@ DriverResult Driver::run(std::string_view commandLine) {
   if (word == "pan" || word == "pinch") {
     std::string_view id;
     double a = 0, b = 0;
-    if (!parseGesture(rest, id, a, b)) return DriverResult::fail("usage: " + std::string(word) + (word == "pan" ? " ID DX DY" : " ID SX SY"));
+    if (!parseGesture(rest, id, a, b))
+      return DriverResult::fail(word == "pan" ? "usage: pan ID DX DY" : "usage: pinch ID SX SY");
     return word == "pan" ? pan(id, a, b) : pinch(id, a, b);
   }
   if (word == "back" && rest.empty()) return back();
