@@ -32,6 +32,8 @@ const char* FrontEnd::help() {
          "  row N [LIST-ID]       tap row N (from 1) of a list\n"
          "  type ID TEXT          type TEXT into a text field\n"
          "  slide ID VALUE        move a slider\n"
+         "  pan ID DX DY          drag a picture by DX, DY\n"
+         "  pinch ID SX SY        pinch a picture: scale it by SX, SY\n"
          "  back                  the device's back action\n"
          "  menu                  open or close the menu\n"
          "  wait MS               let MS milliseconds pass\n"

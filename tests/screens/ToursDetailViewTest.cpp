@@ -210,4 +210,46 @@ TEST_F(ToursDetailViewTest, ThumbnailsOpenTheZoomPaneAndBackClosesIt) {
   EXPECT_EQ(get<platform::Image>("zoomImage").source(), "assets/treme/treme_stop1_full.png");
 }
 
+TEST_F(ToursDetailViewTest, ThumbnailsStandInOneRowAndThePanesSitOneScreenApartFromTheFirstSetUp) {
+  open(0);
+  EXPECT_TRUE(fx.driver().sees("  [5] (treme_stop1_thumb)  [6] (treme_stop1_detail_thumb)\n"));
+  const double width = screen().width();
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(get("defaultView").x(), 0);
+  EXPECT_EQ(get("zoomView").x(), width) << "out of view to one side";
+
+  ASSERT_TRUE(fx.driver().row(1, "imageList"));
+  EXPECT_EQ(get("defaultView").x(), -width);
+  EXPECT_EQ(get("zoomView").x(), 0);
+
+  ASSERT_TRUE(tap("backButton"));
+  fx.app().find("svn")->setWidth(400);
+  fx.driver().settle();
+  EXPECT_EQ(get("zoomView").x(), 400) << "the panes follow a new width";
+  EXPECT_EQ(get("imageList").width(), 400);
+}
+
+TEST_F(ToursDetailViewTest, PanAndPinchMoveAndScaleTheZoomPictureAndLaterPicturesKeepThem) {
+  open(0);
+  auto& d = fx.driver();
+  EXPECT_EQ(d.run("pan zoomImage 1 1").error, "there is no zoomImage on the screen") << "the zoom pane is out of view";
+  ASSERT_TRUE(d.row(1, "imageList"));
+  for (const char* gesture : {"pan zoomImage 10 -4", "pan zoomImage 2 1", "pinch zoomImage 1.5 2"}) ASSERT_TRUE(d.run(gesture)) << gesture;
+  EXPECT_TRUE(d.sees("  (treme_stop1_full) at 12,-3 scale 1.5x2\n"));
+
+  ASSERT_TRUE(tap("backButton"));
+  ASSERT_TRUE(d.row(2, "imageList"));
+  EXPECT_TRUE(d.sees("(treme_stop1_detail_full) at 12,-3 scale 1.5x2"));
+  ASSERT_TRUE(tap("backButton"));
+  ASSERT_TRUE(tap("nextButton"));
+  ASSERT_TRUE(d.row(1, "imageList"));
+  EXPECT_TRUE(d.sees("(treme_stop2_full) at 12,-3 scale 1.5x2")) << "the next stop's picture too";
+
+  ASSERT_TRUE(tap("backButton"));
+  ASSERT_TRUE(tap("backButton"));
+  nav.pushScreen("ToursDetailView");
+  ASSERT_TRUE(d.row(1, "imageList"));
+  EXPECT_TRUE(d.sees("  (treme_stop2_full)\n")) << "a new stop screen starts fresh";
+}
+
 }  // namespace

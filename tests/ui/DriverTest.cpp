@@ -5,6 +5,8 @@
 #include "UiFixture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureEvent.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ScreenNavigator.h"
@@ -36,6 +38,15 @@ class FormScreen : public platform::Screen {
     rows->replaceAll({platform::Record::make({{"name", "Neighborhood"}}), platform::Record::make({{"name", "Cuisine"}})});
     list.setDataProvider(rows);
     hold(list.onClick([&list] { said.push_back("row " + std::to_string(list.selectedIndex())); }));
+    auto& picture = add<platform::Image>("picture");
+    auto gesture = platform::typed<platform::GestureEvent>([](const platform::GestureEvent& e) {
+      said.push_back(e.type() + " " + platform::Value(e.offsetX).toText() + "," + platform::Value(e.offsetY).toText() +
+                     " " + platform::Value(e.scaleX).toText() + "x" + platform::Value(e.scaleY).toText());
+    });
+    hold(picture.addEventListener(platform::GestureEvent::PAN, gesture));
+    hold(picture.addEventListener(platform::GestureEvent::PINCH, gesture));
+    add<platform::Image>("hiddenPicture").setVisible(false);
+    add<platform::Image>("stillPicture").setEnabled(false);
   }
   std::shared_ptr<platform::RecordList> rows = std::make_shared<platform::RecordList>();
 };
@@ -88,6 +99,16 @@ TEST_F(DriverTest, AFailedCommandSaysWhyAndChangesNothing) {
       {"back", "there is nothing to go back to"},
       {"menu", "there is no menu button on the screen"},
       {"expect Dining", "not on the screen: Dining"},
+      {"pan nowhere 1 1", "there is no nowhere on the screen"},
+      {"pan hiddenPicture 1 1", "there is no hiddenPicture on the screen"},
+      {"pinch stillPicture 2 2", "stillPicture is disabled"},
+      {"pan picture", "usage: pan ID DX DY"},
+      {"pan picture 1", "usage: pan ID DX DY"},
+      {"pan picture x 1", "usage: pan ID DX DY"},
+      {"pan picture 1 2 3", "usage: pan ID DX DY"},
+      {"pan picture nan 1", "usage: pan ID DX DY"},
+      {"pinch picture 1 inf", "usage: pinch ID SX SY"},
+      {"pinch picture 1e999 1", "usage: pinch ID SX SY"},
       {"dance", "unknown command: dance"},
   };
   for (auto& c : cases) {
@@ -98,6 +119,13 @@ TEST_F(DriverTest, AFailedCommandSaysWhyAndChangesNothing) {
   EXPECT_TRUE(said.empty());
   EXPECT_TRUE(d.run("expect Filters"));
   EXPECT_TRUE(d.run("# a comment"));
+}
+
+TEST_F(DriverTest, PanAndPinchReachTheShownComponentWithTheirNumbers) {
+  EXPECT_TRUE(d.run("pan picture 10 -4.5"));
+  EXPECT_TRUE(d.run("pinch picture 1.5 +0.25"));
+  EXPECT_TRUE(d.pan("picture", -0.5, 0));
+  EXPECT_THAT(said, ::testing::ElementsAre("gesturePan 10,-4.5 1x1", "gesturePinch 0,0 1.5x0.25", "gesturePan -0.5,0 1x1"));
 }
 
 TEST_F(DriverTest, WaitMovesTheManualClockAndPositionFeedsTheSensor) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/SplitScreen.h"
 
 namespace {
 
@@ -38,6 +39,16 @@ class SelfPoppingScreen : public LoggingScreen {
   }
 };
 
+// Writes its width at created() and at each size change into the journal.
+class SizedScreen : public platform::Screen {
+ public:
+  SizedScreen() {
+    hold(addEventListener(RESIZE, [this](const platform::Event&) { journal.push_back(navigator()->id() + " resized " + widthText()); }));
+  }
+  void created() override { journal.push_back("created " + widthText()); }
+  std::string widthText() const { return platform::Value(width()).toText(); }
+};
+
 class ScreenNavigatorTest : public uitest::UiFixture {
  protected:
   void SetUp() override {
@@ -45,6 +56,7 @@ class ScreenNavigatorTest : public uitest::UiFixture {
     platform::ScreenRegistry::add("NavA", [] { return std::make_unique<LoggingScreen>(); });
     platform::ScreenRegistry::add("NavB", [] { return std::make_unique<LoggingScreen>(); });
     platform::ScreenRegistry::add("NavKept", [] { return std::make_unique<KeptScreen>(); });
+    platform::ScreenRegistry::add("NavSized", [] { return std::make_unique<SizedScreen>(); });
     platform::ScreenRegistry::add("NavSelfPop", [] { return std::make_unique<SelfPoppingScreen>(); });
     nav = &app.add<platform::ScreenNavigator>("nav", "NavA");
     app.start();
@@ -125,6 +137,32 @@ TEST_F(ScreenNavigatorTest, AScreenPoppedFromItsOwnButtonFinishesTheTapAndHearsN
   EXPECT_EQ(heard, 0);
   EXPECT_THAT(nav->stackClassNames(), ElementsAre("NavA"));
   EXPECT_EQ(journal.back(), "NavSelfPop destroyed");
+}
+
+class ScreenSizeTest : public uitest::UiFixture {};
+
+TEST_F(ScreenSizeTest, ContentScreensTakeTheSplitScreensWidthBeforeCreatedAndFollowItsChanges) {
+  platform::ScreenRegistry::add("NavSized", [] { return std::make_unique<SizedScreen>(); });
+  platform::Application app;
+  auto& svn = app.add<platform::SplitScreen>("svn", std::make_unique<platform::ScreenNavigator>("menu", "NavSized"),
+                                             std::make_unique<platform::ScreenNavigator>("content", "NavSized"));
+  svn.first().setWidth(0);
+  app.start();
+  journal.clear();  // made before anything was laid out
+  settle();
+  EXPECT_THAT(journal, ElementsAre("content resized 320")) << "the device's full width";
+  EXPECT_EQ(svn.first().activeScreen()->width(), 0);
+
+  journal.clear();
+  svn.second().pushScreen("NavSized");
+  EXPECT_THAT(journal, ElementsAre("content resized 320", "created 320"));
+
+  journal.clear();
+  svn.setWidth(250);
+  svn.first().setWidth(100);  // the menu opens beside the content, which keeps its width
+  settle();
+  EXPECT_THAT(journal, ElementsAre("menu resized 100", "content resized 250"));
+  EXPECT_EQ(svn.second().activeScreen()->width(), 250);
 }
 
 }  // namespace

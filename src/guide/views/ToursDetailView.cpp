@@ -4,6 +4,7 @@
 #include "guide/renderers/TourImageItemRenderer.h"
 #include "platform/Env.h"
 #include "platform/ui/Effect.h"
+#include "platform/ui/GestureEvent.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -52,12 +53,23 @@ ToursDetailView::ToursDetailView() {
   }));
 
   imageList_ = &defaultView_->add<platform::List>("imageList");
+  imageList_->setLayout(platform::List::Layout::Tile);
   imageList_->setItemRenderer([this] { return std::make_unique<TourImageItemRenderer>(pictureFolder_); });
   imageList_->setDataProvider(&pictures_);
   hold(imageList_->addEventListener(platform::List::CHANGE, [this](const platform::Event&) { openZoom(); }));
 
   zoomView_ = &add<platform::Group>("zoomView");
   zoomImage_ = &zoomView_->add<platform::Image>("zoomImage");
+  // What the gestures do to the picture stays for every picture this screen opens.
+  using platform::GestureEvent;
+  hold(zoomImage_->addEventListener(GestureEvent::PAN, platform::typed<GestureEvent>([this](const GestureEvent& e) {
+    zoomImage_->setX(zoomImage_->x() + e.offsetX);
+    zoomImage_->setY(zoomImage_->y() + e.offsetY);
+  })));
+  hold(zoomImage_->addEventListener(GestureEvent::PINCH, platform::typed<GestureEvent>([this](const GestureEvent& e) {
+    zoomImage_->setScaleX(zoomImage_->scaleX() * e.scaleX);
+    zoomImage_->setScaleY(zoomImage_->scaleY() * e.scaleY);
+  })));
   zoomTextArea_ = &zoomView_->add<platform::TextArea>("zoomTextArea");
   zoomTextArea_->setEditable(false);
   zoomView_->add<platform::Label>("zoomAttributionLabel");
@@ -67,6 +79,7 @@ ToursDetailView::ToursDetailView() {
   addState("default", [this] { placePanes(); });
   addState("zoom", [this] { placePanes(); });
   addTransition({"*", "*", {std::make_shared<platform::Effect>("move", kPaneSlideMs, this)}});
+  hold(addEventListener(RESIZE, [this](const platform::Event&) { takeWidth(); }));
   setReadyToPlay(false);
   setPlaying(false);
 }
@@ -74,8 +87,7 @@ ToursDetailView::ToursDetailView() {
 void ToursDetailView::created() { setUp(); }
 
 void ToursDetailView::setUp() {
-  paneWidth_ = width();
-  placePanes();
+  takeWidth();
   setReadyToPlay(false);
   ToursModel& model = ToursModel::getInstance();
   pictureFolder_ = "assets/" + model.selectedTour.value_or("") + "/";
@@ -150,6 +162,13 @@ void ToursDetailView::finished() {
 }
 
 void ToursDetailView::stopFollowing() { following_.reset(); }
+
+void ToursDetailView::takeWidth() {
+  paneWidth_ = width();
+  // The thumbnails wrap at the screen's width.
+  if (paneWidth_ > 0) imageList_->setWidth(paneWidth_);
+  placePanes();
+}
 
 void ToursDetailView::placePanes() {
   const bool zoom = currentState() == "zoom";

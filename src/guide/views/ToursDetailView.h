@@ -6,6 +6,10 @@
 // stop and set the screen up again. A playback goes on after the screen is left
 // or the stop changes; it ends when it reaches its end or when any stop screen
 // stops all sound (pause, a slider drag, a newly loaded narration).
+// The thumbnails are tiles that wrap at the screen's width; the panes are
+// placed from that width, taken at set-up and again whenever it changes. A pan
+// moves the zoom picture and a pinch scales it; neither is undone while the
+// screen lives, so every picture it opens keeps them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +46,7 @@ class ToursDetailView : public platform::Screen {
   void pause();
   void finished();
   void stopFollowing();
+  void takeWidth();
   void placePanes();
   void openZoom();
   void setReadyToPlay(bool ready);

@@ -4,6 +4,7 @@
 
 #include "platform/Env.h"
 #include "platform/ui/ScreenNavigator.h"
+#include "platform/ui/SplitScreen.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,12 @@ void Application::start() {
       if (!alive.expired()) dispatchEvent(Event(APPLICATION_COMPLETE));
     });
   }
+}
+
+void Application::updateDisplayList(double width, double height) {
+  for (auto& child : children())
+    if (dynamic_cast<ScreenNavigator*>(child.get()) || dynamic_cast<SplitScreen*>(child.get()))
+      child->setLayoutSize(width, height);
 }
 
 bool Application::backKeyPressed() {

@@ -5,7 +5,8 @@
 // layout units: full-screen pixels x applicationDPI / density class, when
 // applicationDPI is set), starts every navigator on its first screen,
 // dispatches CREATION_COMPLETE, and on the next turn of the loop
-// APPLICATION_COMPLETE. Its view states are the application's states.
+// APPLICATION_COMPLETE. Its view states are the application's states. Its
+// navigators and split screens fill it, unless given a size of their own.
 #include <string>
 
 #include "platform/ui/ClassRegistry.h"
@@ -32,6 +33,7 @@ class Application : public Group {
   double scaleFactor() const;
 
   void start();
+  void updateDisplayList(double width, double height) override;
   bool started() const { return started_; }
   Stage& stage() { return stage_; }
   const Stage& stage() const { return stage_; }

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/ui/Skin.h"
 
 namespace platform {
@@ -33,5 +35,20 @@ void Button::updateSkinState() {
   if (!skin()) return;
   skin()->setCurrentState(!enabled() ? "disabled" : pressed_ ? "down" : "up");
 }
+
+namespace {
+
+double largestChild(const Component& c, double (Component::*size)() const) {
+  double most = 0;
+  for (auto& child : c.children())
+    if (child->isShown()) most = std::max(most, (*child.*size)());
+  return most;
+}
+
+}  // namespace
+
+double Button::measuredWidth() const { return largestChild(*this, &Component::width); }
+
+double Button::measuredHeight() const { return largestChild(*this, &Component::height); }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ class Button : public Component {
   std::string tapLabel() const override { return label_.empty() ? id() : label_; }
   bool isTappable() const override { return true; }
 
+  // As large as the largest of what it shows inside it (its children).
+  double measuredWidth() const override;
+  double measuredHeight() const override;
+
  protected:
   void updateSkinState();
 

@@ -4,6 +4,7 @@
 
 #include "platform/Env.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GestureEvent.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Skin.h"
 
@@ -75,6 +76,36 @@ bool Component::isShown() const {
     if (std::find(includedIn_.begin(), includedIn_.end(), owner->currentState()) == includedIn_.end()) return false;
   }
   return true;
+}
+
+template <typename F>
+void Component::resizing(F change) {
+  if (!hasEventListener(RESIZE)) {
+    change();
+    return;
+  }
+  const double w = width(), h = height();
+  change();
+  if (width() != w || height() != h) dispatchEvent(Event(RESIZE));
+}
+
+void Component::setWidth(double w) {
+  resizing([&] { explicitWidth_ = w; });
+  invalidateDisplayList();
+}
+
+void Component::setHeight(double h) {
+  resizing([&] { explicitHeight_ = h; });
+  invalidateDisplayList();
+}
+
+void Component::setLayoutSize(double w, double h) {
+  if (layoutWidth_ == w && layoutHeight_ == h) return;
+  resizing([&] {
+    layoutWidth_ = w;
+    layoutHeight_ = h;
+  });
+  invalidateDisplayList();
 }
 
 bool Component::isShownOnScreen() const {
@@ -216,6 +247,18 @@ Component* Component::stateOwner() const {
 bool Component::tap() {
   if (!canInteract()) return false;
   dispatchEvent(Event(CLICK));
+  return true;
+}
+
+bool Component::pan(double offsetX, double offsetY) {
+  if (!canInteract()) return false;
+  dispatchEvent(GestureEvent(GestureEvent::PAN, offsetX, offsetY, 1, 1));
+  return true;
+}
+
+bool Component::pinch(double scaleX, double scaleY) {
+  if (!canInteract()) return false;
+  dispatchEvent(GestureEvent(GestureEvent::PINCH, 0, 0, scaleX, scaleY));
   return true;
 }
 

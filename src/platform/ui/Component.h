@@ -36,6 +36,9 @@ class Component : public EventDispatcher {
   static inline const std::string CURRENT_STATE_CHANGE = "currentStateChange";
   // Dispatched (plain Event, not bubbling) by tap() on an enabled, shown component.
   static inline const std::string CLICK = "click";
+  // Dispatched (plain Event, not bubbling) when width() or height() changed
+  // through an explicit or a layout size.
+  static inline const std::string RESIZE = "resize";
 
   explicit Component(std::string id = "");
   ~Component() override;
@@ -53,19 +56,25 @@ class Component : public EventDispatcher {
   void setAlpha(double a) { alpha_ = a; }
 
   // Position and size in layout units. width()/height() are the explicit
-  // value when set, else the measured one.
+  // value when set, else the one the parent's layout gave, else the measured one.
   double x() const { return x_; }
   double y() const { return y_; }
   void setX(double v) { x_ = v; }
   void setY(double v) { y_ = v; }
-  double width() const { return explicitWidth_ ? *explicitWidth_ : measuredWidth(); }
-  double height() const { return explicitHeight_ ? *explicitHeight_ : measuredHeight(); }
-  void setWidth(double w) { explicitWidth_ = w; invalidateDisplayList(); }
-  void setHeight(double h) { explicitHeight_ = h; invalidateDisplayList(); }
+  double width() const { return explicitWidth_ ? *explicitWidth_ : layoutWidth_ ? *layoutWidth_ : measuredWidth(); }
+  double height() const { return explicitHeight_ ? *explicitHeight_ : layoutHeight_ ? *layoutHeight_ : measuredHeight(); }
+  void setWidth(double w);
+  void setHeight(double h);
   void clearExplicitWidth() { explicitWidth_.reset(); }
   void clearExplicitHeight() { explicitHeight_.reset(); }
   const std::optional<double>& explicitWidth() const { return explicitWidth_; }
   const std::optional<double>& explicitHeight() const { return explicitHeight_; }
+  // The size a parent's layout gives (a navigator to its screens, say); an
+  // explicit size still wins. A change invalidates the layout.
+  void setLayoutSize(double w, double h);
+  const std::optional<double>& layoutWidth() const { return layoutWidth_; }
+  // Explicit or given by a layout: not measured from the content.
+  bool hasGivenWidth() const { return explicitWidth_ || layoutWidth_; }
   virtual double measuredWidth() const { return 0; }
   virtual double measuredHeight() const { return 0; }
   double scaleX() const { return scaleX_; }
@@ -140,6 +149,11 @@ class Component : public EventDispatcher {
   // Tap as the visitor does: when enabled and shown on screen, dispatches
   // CLICK; returns whether it did. Subclasses add their own reaction.
   virtual bool tap();
+  // Gestures as the visitor makes them: when shown on screen and enabled,
+  // dispatch GestureEvent PAN (offsets) or PINCH (scale factors); return
+  // whether they did. Listeners decide what the gesture moves.
+  bool pan(double offsetX, double offsetY);
+  bool pinch(double scaleX, double scaleY);
   // Convenience: listens for CLICK.
   [[nodiscard]] Subscription onClick(std::function<void()> fn);
   // The text the driver matches a tap by and the text view prints (a
@@ -185,6 +199,10 @@ class Component : public EventDispatcher {
 
  private:
   void adopt(std::unique_ptr<Component> child, std::size_t index);
+  // Runs change, then dispatches RESIZE when it changed the size (only
+  // measured when someone listens).
+  template <typename F>
+  void resizing(F change);
 
   std::string id_;
   bool visible_ = true;
@@ -195,6 +213,8 @@ class Component : public EventDispatcher {
   double y_ = 0;
   std::optional<double> explicitWidth_;
   std::optional<double> explicitHeight_;
+  std::optional<double> layoutWidth_;
+  std::optional<double> layoutHeight_;
   double scaleX_ = 1;
   double scaleY_ = 1;
   Component* parent_ = nullptr;

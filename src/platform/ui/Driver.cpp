@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/Env.h"
@@ -60,6 +61,23 @@ bool parse(std::string_view text, T& out) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Two finite numbers after a word: "ID A B".
+bool parseGesture(std::string_view rest, std::string_view& id, double& a, double& b) {
+  auto [word, numbers] = firstWord(rest);
+  auto [first, second] = firstWord(numbers);
+  id = word;
+  return !id.empty() && parse(first, a) && parse(second, b) && std::isfinite(a) && std::isfinite(b);
+}
+
+// The first component with that id that the visitor sees, depth first.
+Component* shownWithId(Component& c, std::string_view id) {
+  if (!c.isShown()) return nullptr;
+  if (c.id() == id) return &c;
+  for (auto& child : c.children())
+    if (Component* found = shownWithId(*child, id)) return found;
+  return nullptr;
 }
 
 std::string describe(const Target& t) { return t.label.empty() ? t.id : "\"" + t.label + "\""; }
@@ -167,6 +185,24 @@ DriverResult Driver::slide(std::string_view id, double value) {
   return DriverResult::fail("there is no slider " + std::string(id) + " on the screen");
 }
 
+template <typename Gesture>
+DriverResult Driver::gesture(std::string_view id, Gesture make) {
+  settle();
+  Component* c = shownWithId(app_, id);
+  if (!c) return DriverResult::fail("there is no " + std::string(id) + " on the screen");
+  if (!make(*c)) return DriverResult::fail(std::string(id) + " is disabled");
+  settle();
+  return {};
+}
+
+DriverResult Driver::pan(std::string_view id, double dx, double dy) {
+  return gesture(id, [&](Component& c) { return c.pan(dx, dy); });
+}
+
+DriverResult Driver::pinch(std::string_view id, double sx, double sy) {
+  return gesture(id, [&](Component& c) { return c.pinch(sx, sy); });
+}
+
 DriverResult Driver::back() {
   settle();
   if (!app_.backKeyPressed()) return DriverResult::fail("there is nothing to go back to");
@@ -232,6 +268,13 @@ DriverResult Driver::run(std::string_view commandLine) {
     double v = 0;
     if (id.empty() || !parse(value, v)) return DriverResult::fail("usage: slide ID VALUE");
     return slide(id, v);
+  }
+  if (word == "pan" || word == "pinch") {
+    std::string_view id;
+    double a = 0, b = 0;
+    if (!parseGesture(rest, id, a, b))
+      return DriverResult::fail(word == "pan" ? "usage: pan ID DX DY" : "usage: pinch ID SX SY");
+    return word == "pan" ? pan(id, a, b) : pinch(id, a, b);
   }
   if (word == "back" && rest.empty()) return back();
   if (word == "menu" && rest.empty()) return menu();

@@ -6,6 +6,7 @@
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
 //   type ID TEXT · slide ID VALUE · back · menu (taps the menu button)
+//   pan ID DX DY · pinch ID SX SY (gestures on the shown component of that id)
 //   wait MS (manual clock: advances it; system clock: runs the loop that long)
 //   position LAT LNG (feeds the device's sensor) · expect TEXT · show
 #include <cstdint>
@@ -38,6 +39,8 @@ class Driver {
   DriverResult row(std::size_t n, std::string_view listId = "");
   DriverResult type(std::string_view id, std::string text);
   DriverResult slide(std::string_view id, double value);
+  DriverResult pan(std::string_view id, double dx, double dy);
+  DriverResult pinch(std::string_view id, double sx, double sy);
   DriverResult back();
   DriverResult menu();
   DriverResult wait(std::int64_t ms);
@@ -56,6 +59,9 @@ class Driver {
 
  private:
   DriverResult act(const TextView::Target& target);
+  // Finds the shown component, makes the gesture (false: it took none), settles.
+  template <typename Gesture>
+  DriverResult gesture(std::string_view id, Gesture make);
   Application& app_;
   TextView::Snapshot snapshot_;
   std::string menuButtonId_ = "listButton";

@@ -1,8 +1,13 @@
 #pragma once
 // A container that lays its children out vertically (the default), side by
-// side, in tiles, or leaves them where they are placed. The text view prints a
-// horizontal group's children on one line.
+// side, in tiles, or leaves them where they are placed. Tiles wrap at the
+// group's width (see TileLayout) and are placed at each layout pass. The text
+// view prints a horizontal group's children on one line, and each row of tiles
+// on one line.
+#include <vector>
+
 #include "platform/ui/Component.h"
+#include "platform/ui/TileLayout.h"
 
 namespace platform {
 
@@ -17,9 +22,17 @@ class Group : public Component {
   double gap() const { return gap_; }
   void setGap(double gap) { gap_ = gap; }
 
-  // Sum (vertical) or maximum (horizontal) of the shown children's heights.
+  // Sum (vertical) or maximum (horizontal) of the shown children's heights;
+  // for tiles, the rows' heights. The width: the widest child for vertical
+  // and tile layouts, their sum side by side.
   double measuredHeight() const override;
   double measuredWidth() const override;
+
+  // The shown children that take part in the layout, in order.
+  std::vector<Component*> laidOutChildren() const;
+  // The tiles of the laid-out children at the group's width.
+  TileLayout tiles() const;
+  void updateDisplayList(double width, double height) override;
 
  private:
   Layout layout_;

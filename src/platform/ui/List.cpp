@@ -37,6 +37,26 @@ void List::setItemRenderer(RendererFactory factory) {
   rebuild();
 }
 
+void List::setLayout(Layout layout) {
+  layout_ = layout;
+  rebuild();
+}
+
+std::vector<Component*> List::shownRenderers() const {
+  std::vector<Component*> out;
+  for (auto* r : renderers_)
+    if (r->isShown() && r->includeInLayout()) out.push_back(r);
+  return out;
+}
+
+TileLayout List::tiles() const { return TileLayout(TileLayout::wrapWidth(*this), shownRenderers()); }
+
+void List::updateDisplayList(double, double) {
+  if (layout_ != Layout::Tile) return;
+  auto cells = shownRenderers();
+  TileLayout(TileLayout::wrapWidth(*this), cells).place(cells);
+}
+
 void List::setSelectedIndex(int i) {
   selectedIndex_ = i >= 0 && static_cast<std::size_t>(i) < rowCount() ? i : -1;
   for (auto* r : renderers_) r->setSelected(r->itemIndex() == selectedIndex_);
@@ -137,7 +157,7 @@ void List::giveRows() {
     r->selected_ = row == selectedIndex_;
     r->caret_ = row == caretIndex_;
     r->pressed_ = false;
-    if (explicitWidth()) r->setWidth(*explicitWidth());
+    if (explicitWidth() && layout_ == Layout::Vertical) r->setWidth(*explicitWidth());
     r->setData(provider_->at(static_cast<std::size_t>(row)));
   }
   invalidateDisplayList();

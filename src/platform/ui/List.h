@@ -6,6 +6,11 @@
 // every row has a renderer; with n > 0 only n renderers exist, showing the rows
 // from firstVisibleRow, and scrolling hands them other rows.
 //
+// Rows stand one under another; in the tile layout the renderers are cells
+// that wrap at the list's width (see TileLayout), each keeping its own size,
+// placed at each layout pass, and the text view prints each row of cells on
+// one line.
+//
 // tapRow(i) acts as the visitor's tap: it selects row i, dispatches
 // IndexChangeEvent CHANGE when the selection moved, then CLICK (always).
 #include <functional>
@@ -15,12 +20,14 @@
 #include "platform/data/BindableList.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/RowRenderer.h"
+#include "platform/ui/TileLayout.h"
 
 namespace platform {
 
 class List : public Component {
  public:
   static inline const std::string CHANGE = "change";
+  enum class Layout { Vertical, Tile };
   using RendererFactory = std::function<std::unique_ptr<RowRenderer>()>;
 
   explicit List(std::string id = "");
@@ -34,6 +41,12 @@ class List : public Component {
   RecordPtr itemAt(std::size_t i) const;
 
   void setItemRenderer(RendererFactory factory);
+
+  Layout layout() const { return layout_; }
+  void setLayout(Layout layout);
+  // The cells of the shown renderers at the list's width (tile layout).
+  TileLayout tiles() const;
+  void updateDisplayList(double width, double height) override;
 
   int selectedIndex() const { return selectedIndex_; }
   // Programmatic: no notice.
@@ -77,6 +90,9 @@ class List : public Component {
   void giveRows();
   void providerChanged(const ListChange& change);
 
+  std::vector<Component*> shownRenderers() const;
+
+  Layout layout_ = Layout::Vertical;
   RecordList* provider_ = nullptr;
   std::shared_ptr<RecordList> ownedProvider_;
   Subscription providerSub_;

@@ -101,6 +101,15 @@ std::unique_ptr<Screen> ScreenNavigator::make(const Entry& entry) {
   return screen;
 }
 
+void ScreenNavigator::size(Screen& screen) {
+  if (hasGivenWidth()) screen.setLayoutSize(width(), height());
+}
+
+void ScreenNavigator::updateDisplayList(double, double) {
+  for (auto& e : stack_)
+    if (e.screen) size(*e.screen);
+}
+
 void ScreenNavigator::showTop() {
   if (stack_.empty()) return;
   std::size_t depth = stack_.size();
@@ -108,6 +117,7 @@ void ScreenNavigator::showTop() {
   if (!screen) {
     screen = &addChild(make(stack_.back()));
     stack_.back().screen = screen;
+    size(*screen);
     screen->created();
     // created() may itself have moved the navigator on.
     if (stack_.size() != depth || stack_.back().screen != screen) return;

@@ -6,7 +6,9 @@
 //
 // Every change is recorded (action, classes, the transition that played) and
 // happens at once; a transition is not waited for. With no transition given,
-// the navigator's default one for that action plays.
+// the navigator's default one for that action plays. Once the navigator has a
+// size (explicit or from its container's layout), its screens take it, a new
+// screen before its created() hook.
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +66,8 @@ class ScreenNavigator : public Component {
   void setDefaultLeftContent(std::unique_ptr<Component> content);
   Component* defaultLeftContent() const { return defaultLeft_; }
 
+  void updateDisplayList(double width, double height) override;
+
   // Called by the application when it starts.
   void start();
   bool started() const { return started_; }
@@ -76,6 +80,7 @@ class ScreenNavigator : public Component {
     Screen* screen = nullptr;  // a child of the navigator while it lives
   };
   std::unique_ptr<Screen> make(const Entry& entry);
+  void size(Screen& screen);
   void showTop();
   void leaveTop(bool letGo);
   void record(Change::Action action, const std::string& from, const std::string& to,

@@ -8,4 +8,6 @@ SplitScreen::SplitScreen(std::string id, std::unique_ptr<ScreenNavigator> first,
   second_ = &addChild(std::move(second));
 }
 
+void SplitScreen::updateDisplayList(double width, double height) { second_->setLayoutSize(width, height); }
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Two navigators side by side: first (the menu pane) and second (the content
 // pane). The text view prints the first only while it is shown (not 0 wide).
+// The content pane is as wide and high as the split screen (the menu pane
+// keeps the width it is given; moving the content pane aside is the owner's).
 #include <memory>
 
 #include "platform/ui/Group.h"
@@ -16,6 +18,8 @@ class SplitScreen : public Group {
   ScreenNavigator& second() { return *second_; }
   const ScreenNavigator& first() const { return *first_; }
   const ScreenNavigator& second() const { return *second_; }
+
+  void updateDisplayList(double width, double height) override;
 
  private:
   ScreenNavigator* first_;

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TileLayout.h"
 #include "platform/ui/TextArea.h"
 #include "platform/ui/ToggleButton.h"
 #include "platform/ui/WebPane.h"
@@ -41,6 +42,13 @@ std::string pictureName(const std::string& source) {
 }
 
 std::string numberText(double v) { return Value(v).toText(); }
+
+// " at X,Y scale SXxSY" for a picture moved or scaled from where it was placed.
+std::string transformText(const Image& image) {
+  if (image.x() == 0 && image.y() == 0 && image.scaleX() == 1 && image.scaleY() == 1) return {};
+  return " at " + numberText(image.x()) + "," + numberText(image.y()) + " scale " + numberText(image.scaleX()) + "x" +
+         numberText(image.scaleY());
+}
 
 class Printer {
  public:
@@ -77,6 +85,12 @@ class Printer {
     }
     if (auto* g = dynamic_cast<Group*>(&c); g && g->layout() == Group::Layout::Horizontal && !isContainerOfBlocks(c)) {
       line(indent, inlineOf(c, true));
+      return;
+    }
+    if (auto* g = dynamic_cast<Group*>(&c); g && g->layout() == Group::Layout::Tile && !isContainerOfBlocks(c)) {
+      std::vector<std::string> cells;
+      for (Component* cell : g->laidOutChildren()) cells.push_back(inlineOf(*cell, true));
+      tileLines(indent, g->tiles(), cells);
       return;
     }
     if (auto* label = dynamic_cast<Label*>(&c)) return multiline(indent, HtmlText::clean(label->text()));
@@ -119,7 +133,7 @@ class Printer {
     if (auto* label = dynamic_cast<Label*>(&c)) return oneLine(HtmlText::clean(label->text()));
     if (auto* rich = dynamic_cast<RichText*>(&c)) return oneLine(richText(*rich, numbering));
     if (auto* image = dynamic_cast<Image*>(&c)) {
-      std::string pic = image->source().empty() || !numbering ? "" : pictureName(image->source());
+      std::string pic = image->source().empty() || !numbering ? "" : pictureName(image->source()) + transformText(*image);
       if (image->isTappable()) return control(c, Target::Kind::Control, numbering) + (pic.empty() ? image->id() : pic);
       return pic;
     }
@@ -163,6 +177,18 @@ class Printer {
   std::string control(Component& c, Target::Kind kind, bool numbering) {
     Target t{kind, 0, &c, 0, nullptr, c.id(), HtmlText::cleanLine(c.tapLabel().empty() ? c.id() : c.tapLabel())};
     return mark(std::move(t), c.canInteract(), numbering);
+  }
+
+  // Each row of tiles on one line.
+  void tileLines(int indent, const TileLayout& tiles, const std::vector<std::string>& cells) {
+    std::vector<std::string> row;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      row.push_back(cells[i]);
+      if (tiles.column(i) + 1 == tiles.columns() || i + 1 == cells.size()) {
+        line(indent, joinParts(row, "  "));
+        row.clear();
+      }
+    }
   }
 
   void multiline(int indent, const std::string& text) {
@@ -252,6 +278,8 @@ class Printer {
       line(indent, "(no rows)");
       return;
     }
+    const bool tiled = l.layout() == List::Layout::Tile;
+    std::vector<std::string> cells;
     for (RowRenderer* r : l.renderers()) {
       if (!r->isShown()) continue;
       auto index = static_cast<std::size_t>(r->itemIndex());
@@ -262,8 +290,11 @@ class Printer {
       std::string m = mark(std::move(t), l.canInteract(), true);
       std::string shown = inlineOf(*r, true);
       --inRow_;
-      line(indent, m + (shown.empty() ? label : shown));
+      std::string text = m + (shown.empty() ? label : shown);
+      if (!tiled) line(indent, text);
+      else if (r->includeInLayout()) cells.push_back(std::move(text));
     }
+    if (tiled) tileLines(indent, l.tiles(), cells);
     std::size_t first = l.firstVisibleRow(), shownRows = l.renderers().size();
     if (shownRows < l.rowCount())
       line(indent, "(rows " + std::to_string(first + 1) + " to " + std::to_string(first + shownRows) + " of " +
