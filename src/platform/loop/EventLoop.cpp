@@ -5,6 +5,7 @@
 #include <cassert>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,12 @@ namespace platform {
 namespace {
 constexpr std::int64_t kFrameMs = 16;
 using FrameFn = std::function<void()>;
+
+// now + ms, ms taken as 0 when negative, at most the clock's end.
+std::int64_t later(std::int64_t now, std::int64_t ms) {
+  ms = std::max<std::int64_t>(ms, 0);
+  return ms > std::numeric_limits<std::int64_t>::max() - now ? std::numeric_limits<std::int64_t>::max() : now + ms;
+}
 }  // namespace
 
 struct Timer::State {
@@ -192,7 +199,7 @@ void EventLoop::postFromAnyThread(Task task) { impl_->post(std::move(task), true
 Timer EventLoop::after(std::int64_t ms, Task task) {
   auto state = std::make_shared<Timer::State>();
   state->task = std::move(task);
-  impl_->timers.emplace(std::pair{impl_->now() + std::max<std::int64_t>(ms, 0), impl_->nextSeq++}, state);
+  impl_->timers.emplace(std::pair{later(impl_->now(), ms), impl_->nextSeq++}, state);
   return Timer(std::move(state));
 }
 
@@ -252,7 +259,7 @@ void EventLoop::advance(std::int64_t ms) {
   assert(impl_->clock == ClockKind::Manual);
   if (impl_->clock != ClockKind::Manual) return;
   auto& impl = *impl_;
-  const auto target = impl.now() + std::max<std::int64_t>(ms, 0);
+  const auto target = later(impl.now(), ms);
   impl.runUntilIdle();
   for (;;) {
     auto timer = impl.nextTimerDue();

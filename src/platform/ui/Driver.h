@@ -6,8 +6,8 @@
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
 //   type ID TEXT · slide ID VALUE · back · menu (taps the menu button)
-//   wait MS (manual clock: advances it; system clock: runs the loop that long)
-//   position LAT LNG (feeds the device's sensor) · expect TEXT · show
+//   wait MS (at most a day; manual clock: advances it; system clock: runs the loop that long)
+//   position LAT LNG (finite and in range; feeds the device's sensor) · expect TEXT · show
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +27,8 @@ struct DriverResult {
 
 class Driver {
  public:
+  static constexpr std::int64_t kMaxWaitMs = 24 * 3600 * 1000;
+
   explicit Driver(Application& app) : app_(app) {}
 
   // One command line of the language above ("show" and "expect" included; an
