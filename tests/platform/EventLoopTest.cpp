@@ -98,6 +98,15 @@ TEST_F(ManualLoopTest, RunUntilIdleWaitsForWorkReleasedOnAnotherThreadWithoutMov
   EXPECT_THAT(log, ElementsAre("result@0"));
 }
 
+TEST_F(ManualLoopTest, RunUntilIdleForRunsWhatIsReadyAndWaitsForWorkOnlyThatLong) {
+  auto token = loop.beginWork();
+  loop.post(note("ready"));
+  EXPECT_FALSE(loop.runUntilIdleFor(20));
+  EXPECT_THAT(log, ElementsAre("ready@0"));
+  token = {};
+  EXPECT_TRUE(loop.runUntilIdleFor(0));
+}
+
 TEST(SystemLoopTest, RunSleepsUntilATimerOrACrossThreadPostAndStopsOnQuit) {
   EventLoop loop;
   std::vector<std::string> log;

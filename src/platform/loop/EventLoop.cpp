@@ -141,10 +141,12 @@ struct EventLoop::Impl {
     return start + std::chrono::milliseconds(*due);
   }
 
-  // Sleeps until stop() holds, a task is posted, or the next timer or frame is due.
+  // Sleeps until stop() holds, a task is posted, the next timer or frame is due,
+  // or the deadline passes.
   template <typename Stop>
-  void sleep(Stop stop) {
+  void sleep(Stop stop, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     auto wake = clock == ClockKind::System ? wakeTime() : std::nullopt;
+    if (deadline) wake = wake ? std::min(*wake, *deadline) : *deadline;
     std::unique_lock lock(mutex);
     auto awake = [&] { return !tasks.empty() || stop(); };
     sleeping = true;
@@ -155,14 +157,16 @@ struct EventLoop::Impl {
     sleeping = false;
   }
 
-  void runUntilIdle() {
+  // Whether it became idle before the deadline.
+  bool runUntilIdle(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     for (;;) {
       if (runReady()) continue;
       {
         std::lock_guard lock(mutex);
-        if (tasks.empty() && outstanding == 0) return;
+        if (tasks.empty() && outstanding == 0) return true;
       }
-      sleep([this] { return outstanding == 0; });
+      if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+      sleep([this] { return outstanding == 0; }, deadline);
     }
   }
 
@@ -254,6 +258,10 @@ void EventLoop::quit() {
 bool EventLoop::quitRequested() const { return impl_->quit; }
 
 void EventLoop::runUntilIdle() { impl_->runUntilIdle(); }
+
+bool EventLoop::runUntilIdleFor(std::int64_t maxWaitMs) {
+  return impl_->runUntilIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(maxWaitMs, 0)));
+}
 
 void EventLoop::advance(std::int64_t ms) {
   assert(impl_->clock == ClockKind::Manual);

@@ -68,7 +68,12 @@ std::string describe(const Target& t) { return t.label.empty() ? t.id : "\"" + t
 }  // namespace
 
 void Driver::settle() {
-  if (Env::installed()) Env::current().loop().runUntilIdle();
+  if (!Env::installed()) return;
+  EventLoop& loop = Env::current().loop();
+  if (loop.clockKind() == EventLoop::ClockKind::Manual)
+    loop.runUntilIdle();
+  else
+    loop.runUntilIdleFor(kSettleMs);
 }
 
 const TextView::Snapshot& Driver::snapshot() {
