@@ -6,7 +6,8 @@
 //     to LocationsReceivedEvent and to its last enrichment answer;
 //  3. an events feed of 10,000 events parsed, dated, categorised and sorted by
 //     the model (from the moment its answer is on the loop), against
-//     nlohmann's parse of the same text alone.
+//     nlohmann's parse of the same text alone;
+//  4. an events feed of one event of 100,000 keys, the same way.
 // The guides and the feed come from velmora-guidegen (found beside this build,
 // or given as --guidegen=PATH). After Google Benchmark's table it prints one
 // line per case with both times and their ratio, and last the worst ratio.
@@ -50,6 +51,7 @@ using platform::Value;
 
 constexpr int kSizes[] = {5'000, 50'000};
 constexpr int kEvents = 10'000;
+constexpr int kManyKeys = 100'000;
 constexpr int kFeedGuideSize = 20;            // listings of the guide the events run on
 const std::string kNowhere = "http://127.0.0.1:9";  // nothing listens: the feeds fail at once
 
@@ -118,6 +120,18 @@ const std::string& eventsFeed() {
   }();
   return text;
 }
+
+// One event whose keys are kManyKeys in all, the few that the model reads among them.
+const std::string& manyKeysFeed() {
+  static const std::string text = [] {
+    std::string feed = R"([{"id":1,"start":"2024-05-03 18:00","categoryID":1,"headline":"Many keys")";
+    for (int i = 4; i < kManyKeys; ++i) feed += ",\"key" + std::to_string(i) + "\":\"value " + std::to_string(i) + "\"";
+    return feed + "}]";
+  }();
+  return text;
+}
+
+using Feed = const std::string& (*)();
 
 // ---- The guide's side ------------------------------------------------------------
 
@@ -430,11 +444,11 @@ void rawDining(benchmark::State& state, int listings, bool toLastEnrichment) {
 // the model's start-up is over before it arrives; home configuration: none.
 class FeedServer {
  public:
-  FeedServer() {
-    server_.Get("/appsync/events.json", [this](const httplib::Request&, httplib::Response& response) {
+  explicit FeedServer(Feed events) {
+    server_.Get("/appsync/events.json", [this, events](const httplib::Request&, httplib::Response& response) {
       std::unique_lock lock(mutex_);
       changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
-      response.set_content(eventsFeed(), "application/json");
+      response.set_content(events(), "application/json");
       ++served_;
       changed_.notify_all();
     });
@@ -488,10 +502,10 @@ void spin(platform::EventLoop& loop, std::chrono::milliseconds period) {
     if (!loop.runOnce()) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
-void guideEvents(benchmark::State& state) {
+void guideEvents(benchmark::State& state, Feed feed) {
   const GuideFiles& files = guideOf(kFeedGuideSize);
-  eventsFeed();
-  FeedServer server;
+  feed();
+  FeedServer server(feed);
   const guide::Settings settings = settingsFor(server.baseUrl());
   std::size_t dated = 0;
   double toListed = 0, toSorted = 0;
@@ -527,8 +541,8 @@ void guideEvents(benchmark::State& state) {
   state.counters["sorted_ms"] = 1e3 * toSorted / runs;
 }
 
-void rawEvents(benchmark::State& state) {
-  const std::string& text = eventsFeed();
+void rawEvents(benchmark::State& state, Feed feed) {
+  const std::string& text = feed();
   for (auto _ : state) {
     const auto start = Clock::now();
     auto parsed = nlohmann::json::parse(text);
@@ -619,7 +633,12 @@ int main(int argc, char** argv) {
   }
   registerPair("events/" + std::to_string(kEvents),
                "events feed parsed, dated, categorised, sorted vs parse alone, " + std::to_string(kEvents) + " events",
-               5, guideEvents, rawEvents);
+               5, [](benchmark::State& s) { guideEvents(s, eventsFeed); },
+               [](benchmark::State& s) { rawEvents(s, eventsFeed); });
+  registerPair("many-keys/" + std::to_string(kManyKeys),
+               "events feed of one event of " + std::to_string(kManyKeys) + " keys vs parse alone", 5,
+               [](benchmark::State& s) { guideEvents(s, manyKeysFeed); },
+               [](benchmark::State& s) { rawEvents(s, manyKeysFeed); });
 
   SummaryReporter reporter;
   try {

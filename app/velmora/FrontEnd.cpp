@@ -95,11 +95,11 @@ int FrontEnd::runScript(std::istream& script, const std::string& name) {
 
 int FrontEnd::runInteractive(int fd) {
   auto& loop = platform::Env::current().loop();
-  printScreen();
-  print("velmora> ");
+  // What is on the terminal: a later answer is drawn when the screens differ from it.
+  std::string shown = driver_.screenText();
+  print(shown + "velmora> ");
   std::string pending;
   char buf[4096];
-  std::string shown = driver_.screenText();
   bool changed = false;
   std::int64_t lastCheck = loop.nowMs();
   while (true) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs commands against the started application: from a script (manual clock;
 // exit status 0, 1 for a failed expect, 2 for a script error) or from the
-// terminal (system clock; a prompt and the screen after each command). Prints
+// terminal (system clock; a prompt and the screen after each command, the
+// screen drawn again when an answer that came later changed it). Prints
 // what the share chooser and the system opener were asked. Never prints the
 // secrets it is given.
 #include <istream>

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #ifndef VELMORA_DEFAULT_APP_DIR
@@ -67,7 +68,7 @@ Options Options::parse(int argc, char** argv, std::string& error) {
       auto comma = v.find(',');
       double lat = 0, lng = 0;
       if (comma == std::string::npos || !parseNumber(std::string_view(v).substr(0, comma), lat) ||
-          !parseNumber(std::string_view(v).substr(comma + 1), lng) || lat < -90 || lat > 90 || lng < -180 || lng > 180) {
+          !parseNumber(std::string_view(v).substr(comma + 1), lng) || !(std::abs(lat) <= 90 && std::abs(lng) <= 180)) {
         error = "--position needs LAT,LNG in decimal degrees";
         return o;
       }

@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
     status = scripted ? frontEnd.runScript(script, options.script.filename().string()) : frontEnd.runInteractive(STDIN_FILENO);
   }
   app.reset();
-  loop.runUntilIdle();
+  // A script ends as repeatably as it ran; a visitor who quits does not wait on
+  // the network for more than a moment.
+  if (scripted)
+    loop.runUntilIdle();
+  else
+    loop.runUntilIdleFor(platform::Driver::kSettleMs);
   return status;
 }

@@ -80,6 +80,14 @@ TEST_F(DateFormatTest, ParsesTheAcceptedFormsAndRefusesEverythingElse) {
   }
 }
 
+// Years of five digits or more are out of what the calendar code can hold.
+TEST_F(DateFormatTest, YearsOfFiveDigitsOrMoreAreImpossibleDates) {
+  ASSERT_TRUE(makeLocalDate(9999, 12, 31, 23, 59, 59));
+  EXPECT_EQ(formatDate(*makeLocalDate(9999, 12, 31, 23, 59, 59), "YYYY-MM-DD HH:NN"), "9999-12-31 23:59");
+  for (int year : {10'000, 32'768, 99'999, 2'147'483'647, -10'000, -2'147'483'647 - 1})
+    EXPECT_FALSE(makeLocalDate(year, 1, 1)) << year;
+}
+
 TEST_F(DateFormatTest, ReadsLocalTimeWithSecondsAcrossTheSpringChange) {
   EXPECT_EQ(parseDate("2026-01-15 06:30:15"), Date{1768480215000});  // CST, UTC-6
   // 02:00 to 03:00 does not exist on 8 March 2026: 01:30 and 03:30 are one hour apart.

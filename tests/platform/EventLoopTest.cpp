@@ -1,6 +1,8 @@
 #include "platform/loop/EventLoop.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,16 @@ TEST_F(ManualLoopTest, WhatATimerPostsRunsBeforeTheNextTimer) {
   EXPECT_THAT(log, ElementsAre("outer@10", "posted@10", "zero@10", "next@12", "nested@15"));
 }
 
+TEST_F(ManualLoopTest, TimesBeyondTheClocksEndStopThere) {
+  constexpr auto kEnd = std::numeric_limits<std::int64_t>::max();
+  loop.advance(5);
+  Timer never = loop.after(kEnd, note("never"));
+  Timer soon = loop.after(10, note("soon"));
+  loop.advance(kEnd);
+  EXPECT_THAT(log, ElementsAre("soon@15", "never@" + std::to_string(kEnd)));
+  EXPECT_EQ(loop.nowMs(), kEnd);
+}
+
 TEST_F(ManualLoopTest, TaskPostedByATaskRunsAfterItAndNeverInline) {
   loop.post([this] {
     loop.post(note("inner"));
@@ -84,6 +96,15 @@ TEST_F(ManualLoopTest, RunUntilIdleWaitsForWorkReleasedOnAnotherThreadWithoutMov
   loop.runUntilIdle();
   worker.join();
   EXPECT_THAT(log, ElementsAre("result@0"));
+}
+
+TEST_F(ManualLoopTest, RunUntilIdleForRunsWhatIsReadyAndWaitsForWorkOnlyThatLong) {
+  auto token = loop.beginWork();
+  loop.post(note("ready"));
+  EXPECT_FALSE(loop.runUntilIdleFor(20));
+  EXPECT_THAT(log, ElementsAre("ready@0"));
+  token = {};
+  EXPECT_TRUE(loop.runUntilIdleFor(0));
 }
 
 TEST(SystemLoopTest, RunSleepsUntilATimerOrACrossThreadPostAndStopsOnQuit) {

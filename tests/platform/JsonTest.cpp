@@ -42,6 +42,31 @@ TEST(JsonTest, RepeatedKeysKeepTheirFirstPlaceAndTakeTheLastValue) {
   EXPECT_TRUE(rows[2].asRecord()->get("b").asList()->empty());
 }
 
+// Objects small and large, one after the other at the same depth, each key
+// given twice: the second time, after all the others, with the value kept.
+TEST(JsonTest, ObjectsOfManyKeysKeepTheRuleForARepeatedKey) {
+  const std::size_t sizes[] = {3, 8, 9, 20'000, 2, 9, 20'000};
+  std::string text = "[";
+  for (std::size_t n : sizes) {
+    text += text.size() > 1 ? ",{" : "{";
+    for (std::size_t i = 0; i < n; ++i) text += "\"k" + std::to_string(i) + "\":0,";
+    for (std::size_t i = 0; i < n; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i + 1) + (i + 1 < n ? "," : "}");
+  }
+  text += "]";
+  auto result = parseJson(text);
+  ASSERT_TRUE(result.ok);
+  const auto& rows = *result.value.asList();
+  ASSERT_EQ(rows.size(), std::size(sizes));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& fields = rows[r].asRecord()->fields();
+    ASSERT_EQ(fields.size(), sizes[r]) << "object " << r;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      ASSERT_EQ(fields[i].first, "k" + std::to_string(i)) << "object " << r;
+      ASSERT_EQ(fields[i].second.asInt(), static_cast<std::int64_t>(i + 1)) << "object " << r << " key " << i;
+    }
+  }
+}
+
 TEST(JsonTest, ObjectsKeepKeyOrderAndNumbersTheirKind) {
   auto result = parseJson(R"({"z":1,"a":{"m":2.5,"b":[true,null,"x"]},"big":18446744073709551615,"neg":-5})");
   ASSERT_TRUE(result.ok);

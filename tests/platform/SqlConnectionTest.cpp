@@ -89,6 +89,17 @@ TEST_F(SqlConnectionTest, StatementsIssuedBeforeTheOpenRunAfterItInIssueOrder) {
   EXPECT_EQ(answers, (std::vector<std::string>{"open", "slow 1000000", "fast 7"}));
 }
 
+// Sorts too large for the page cache spill to temporary storage, which SQLite
+// would otherwise put in the system's temporary folder.
+TEST_F(SqlConnectionTest, TemporaryStorageIsKeptInMemory) {
+  const auto file = makeDatabase("sort.db", "CREATE TABLE t(x);");
+  for (Mode mode : {Mode::ReadOnly, Mode::ReadWrite}) {
+    SqlConnection sql(loop_);
+    openOk(sql, file, mode);
+    EXPECT_EQ(run(sql, "PRAGMA temp_store").rows.at(0)->get("temp_store").asInt(), 2) << "2 is MEMORY";
+  }
+}
+
 TEST_F(SqlConnectionTest, BoundValuesRoundTripUnchanged) {
   const auto file = makeDatabase("bind.db", "CREATE TABLE notes(body TEXT);");
   SqlConnection sql(loop_);

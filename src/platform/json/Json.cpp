@@ -1,9 +1,13 @@
 #include "platform/json/Json.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +25,8 @@ using Json = nlohmann::ordered_json;
 // document. A container's elements are gathered at its depth (the gathering
 // room is reused from one container to the next) and moved into a record or
 // list of their exact count when it closes. A repeated key keeps its first
-// place and takes the last value.
+// place and takes the last value; an object of many fields finds its keys
+// through an index, so that building it stays linear.
 class ValueBuilder {
  public:
   using Sax = nlohmann::json;
@@ -49,6 +54,9 @@ class ValueBuilder {
     if (!frame.fields.empty()) record->reserve(frame.fields.size() + kSpareFields);
     for (auto& [key, value] : frame.fields) record->append(std::move(key), std::move(value));
     frame.fields.clear();
+    // A fresh index: clearing a large one would cost its buckets again for
+    // every later object at this depth.
+    if (!frame.index.empty()) frame.index = KeyIndex(0, KeyHash{&frame.fields}, KeyEqual{&frame.fields});
     --depth_;
     return add(Value(std::move(record)));
   }
@@ -74,12 +82,52 @@ class ValueBuilder {
   // exhaust the stack.
   static constexpr std::size_t kMaxDepth = 512;
 
-  struct Frame {
-    bool object = false;
-    std::vector<Record::Field> fields;  // of an object
-    std::string key;                    // of its next field
-    ValueList items;                    // of an array
+  // Up to this many fields, a repeated key is looked for field by field.
+  static constexpr std::size_t kUnindexedFields = 8;
+
+  using Fields = std::vector<Record::Field>;
+  // The index holds positions in an object's fields, hashed and compared by
+  // their keys; a key not yet stored is looked up as a string_view.
+  struct KeyHash {
+    using is_transparent = void;
+    const Fields* fields;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::size_t at) const { return (*this)((*fields)[at].first); }
   };
+  struct KeyEqual {
+    using is_transparent = void;
+    const Fields* fields;
+    std::string_view keyOf(std::size_t at) const { return (*fields)[at].first; }
+    bool operator()(std::size_t a, std::size_t b) const { return keyOf(a) == keyOf(b); }
+    bool operator()(std::string_view key, std::size_t at) const { return key == keyOf(at); }
+    bool operator()(std::size_t at, std::string_view key) const { return key == keyOf(at); }
+  };
+  using KeyIndex = std::unordered_set<std::size_t, KeyHash, KeyEqual>;
+
+  // Frames stay where they are built (frames_ is a deque): the index refers to its frame's fields.
+  struct Frame {
+    Frame() : index(0, KeyHash{&fields}, KeyEqual{&fields}) {}
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    bool object = false;
+    Fields fields;       // of an object
+    KeyIndex index;      // of its fields' keys, once it has more than kUnindexedFields
+    std::string key;     // of its next field
+    ValueList items;     // of an array
+  };
+
+  // The position of the field named key in the open object, or none.
+  static std::optional<std::size_t> fieldNamed(Frame& frame, std::string_view key) {
+    if (frame.index.empty()) {
+      for (std::size_t at = 0; at < frame.fields.size(); ++at)
+        if (frame.fields[at].first == key) return at;
+      return std::nullopt;
+    }
+    auto found = frame.index.find(key);
+    if (found == frame.index.end()) return std::nullopt;
+    return *found;
+  }
 
   bool open(bool object) {
     if (depth_ == kMaxDepth) return false;
@@ -98,16 +146,22 @@ class ValueBuilder {
       top.items.push_back(std::move(value));
       return true;
     }
-    auto same = std::find_if(top.fields.begin(), top.fields.end(),
-                             [&](const Record::Field& field) { return field.first == top.key; });
-    if (same != top.fields.end())
-      same->second = std::move(value);
-    else
-      top.fields.emplace_back(std::move(top.key), std::move(value));
+    if (auto same = fieldNamed(top, top.key)) {
+      top.fields[*same].second = std::move(value);
+      return true;
+    }
+    top.fields.emplace_back(std::move(top.key), std::move(value));
+    const std::size_t count = top.fields.size();
+    if (count > kUnindexedFields) {
+      if (top.index.empty())
+        for (std::size_t at = 0; at < count; ++at) top.index.insert(at);
+      else
+        top.index.insert(count - 1);
+    }
     return true;
   }
 
-  std::vector<Frame> frames_;  // frames_[0, depth_) are open
+  std::deque<Frame> frames_;  // frames_[0, depth_) are open
   std::size_t depth_ = 0;
   Value root_;
 };

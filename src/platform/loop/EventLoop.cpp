@@ -5,6 +5,7 @@
 #include <cassert>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,12 @@ namespace platform {
 namespace {
 constexpr std::int64_t kFrameMs = 16;
 using FrameFn = std::function<void()>;
+
+// now + ms, ms taken as 0 when negative, at most the clock's end.
+std::int64_t later(std::int64_t now, std::int64_t ms) {
+  ms = std::max<std::int64_t>(ms, 0);
+  return ms > std::numeric_limits<std::int64_t>::max() - now ? std::numeric_limits<std::int64_t>::max() : now + ms;
+}
 }  // namespace
 
 struct Timer::State {
@@ -134,10 +141,12 @@ struct EventLoop::Impl {
     return start + std::chrono::milliseconds(*due);
   }
 
-  // Sleeps until stop() holds, a task is posted, or the next timer or frame is due.
+  // Sleeps until stop() holds, a task is posted, the next timer or frame is due,
+  // or the deadline passes.
   template <typename Stop>
-  void sleep(Stop stop) {
+  void sleep(Stop stop, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     auto wake = clock == ClockKind::System ? wakeTime() : std::nullopt;
+    if (deadline) wake = wake ? std::min(*wake, *deadline) : *deadline;
     std::unique_lock lock(mutex);
     auto awake = [&] { return !tasks.empty() || stop(); };
     sleeping = true;
@@ -148,14 +157,16 @@ struct EventLoop::Impl {
     sleeping = false;
   }
 
-  void runUntilIdle() {
+  // Whether it became idle before the deadline.
+  bool runUntilIdle(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     for (;;) {
       if (runReady()) continue;
       {
         std::lock_guard lock(mutex);
-        if (tasks.empty() && outstanding == 0) return;
+        if (tasks.empty() && outstanding == 0) return true;
       }
-      sleep([this] { return outstanding == 0; });
+      if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+      sleep([this] { return outstanding == 0; }, deadline);
     }
   }
 
@@ -192,7 +203,7 @@ void EventLoop::postFromAnyThread(Task task) { impl_->post(std::move(task), true
 Timer EventLoop::after(std::int64_t ms, Task task) {
   auto state = std::make_shared<Timer::State>();
   state->task = std::move(task);
-  impl_->timers.emplace(std::pair{impl_->now() + std::max<std::int64_t>(ms, 0), impl_->nextSeq++}, state);
+  impl_->timers.emplace(std::pair{later(impl_->now(), ms), impl_->nextSeq++}, state);
   return Timer(std::move(state));
 }
 
@@ -248,11 +259,15 @@ bool EventLoop::quitRequested() const { return impl_->quit; }
 
 void EventLoop::runUntilIdle() { impl_->runUntilIdle(); }
 
+bool EventLoop::runUntilIdleFor(std::int64_t maxWaitMs) {
+  return impl_->runUntilIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(maxWaitMs, 0)));
+}
+
 void EventLoop::advance(std::int64_t ms) {
   assert(impl_->clock == ClockKind::Manual);
   if (impl_->clock != ClockKind::Manual) return;
   auto& impl = *impl_;
-  const auto target = impl.now() + std::max<std::int64_t>(ms, 0);
+  const auto target = later(impl.now(), ms);
   impl.runUntilIdle();
   for (;;) {
     auto timer = impl.nextTimerDue();

@@ -85,6 +85,9 @@ class EventLoop {
   // Runs posted tasks and waits for outstanding work until nothing is left to do
   // without the clock moving. Timers fire only when due.
   void runUntilIdle();
+  // The same, waiting for outstanding work at most maxWaitMs of real time in
+  // all; returns whether nothing was left.
+  bool runUntilIdleFor(std::int64_t maxWaitMs);
   // Manual clock only: moves time forward by ms, firing due timers and frames in
   // time order and running everything they post.
   void advance(std::int64_t ms);

@@ -211,6 +211,10 @@ void SqlConnection::Impl::open(OpenJob& job, std::vector<std::function<void()>>&
   int rc = sqlite3_open_v2(job.file.c_str(), &handle, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    // Sorts and temporary tables stay in memory: the app writes nowhere but its storage.
+    rc = sqlite3_exec(handle, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) {
     // Opening is lazy: reading the schema tells a database from any other file.
     rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
   }

@@ -7,6 +7,7 @@
 // Values are bound as parameters (?), never spliced into the text; repeated
 // statement texts are prepared once and reused. A text holding several
 // statements runs only its first.
+// Temporary storage (large sorts) is kept in memory, never in a file.
 // Destroying the connection drops every answer not yet delivered.
 #include <filesystem>
 #include <functional>

@@ -225,8 +225,9 @@ const LocalDay& localDay(int year, int month, int day) {
 }  // namespace
 
 std::optional<Date> makeLocalDate(int year, int month, int day, int hour, int minute, int second) {
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59)
+  // A year of five digits or more is out of the calendar's range and the milliseconds' too.
+  if (year < -9999 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59)
     return std::nullopt;
   std::time_t t = 0;
   if (const LocalDay& local = localDay(year, month, day); local.ordinary) {

@@ -18,7 +18,8 @@ std::optional<Date> parseDate(std::string_view text);
 // HH two-digit hour (24 h), NN two-digit minutes; other characters are copied.
 std::string formatDate(Date date, std::string_view pattern);
 
-// Local-time construction (month 1-12); nothing for an impossible date.
+// Local-time construction (month 1-12); nothing for an impossible date (a year
+// of five digits or more among them).
 std::optional<Date> makeLocalDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 }  // namespace platform

@@ -85,7 +85,12 @@ std::string describe(const Target& t) { return t.label.empty() ? t.id : "\"" + t
 }  // namespace
 
 void Driver::settle() {
-  if (Env::installed()) Env::current().loop().runUntilIdle();
+  if (!Env::installed()) return;
+  EventLoop& loop = Env::current().loop();
+  if (loop.clockKind() == EventLoop::ClockKind::Manual)
+    loop.runUntilIdle();
+  else
+    loop.runUntilIdleFor(kSettleMs);
 }
 
 const TextView::Snapshot& Driver::snapshot() {
@@ -221,6 +226,7 @@ DriverResult Driver::menu() {
 
 DriverResult Driver::wait(std::int64_t ms) {
   if (ms < 0) return DriverResult::fail("wait needs a number of milliseconds");
+  if (ms > kMaxWaitMs) return DriverResult::fail("wait takes at most " + std::to_string(kMaxWaitMs) + " ms (a day)");
   settle();
   if (!Env::installed()) return {};
   EventLoop& loop = Env::current().loop();
@@ -289,7 +295,8 @@ DriverResult Driver::run(std::string_view commandLine) {
       if (c == ',') c = ' ';
     auto [a, b] = firstWord(both);
     double lat = 0, lng = 0;
-    if (!parse(a, lat) || !parse(b, lng) || lat < -90 || lat > 90 || lng < -180 || lng > 180)
+    // Written so that NaN, which compares false with everything, is refused too.
+    if (!parse(a, lat) || !parse(b, lng) || !(std::abs(lat) <= 90 && std::abs(lng) <= 180))
       return DriverResult::fail("usage: position LAT LNG");
     return position(lat, lng);
   }

@@ -1,14 +1,17 @@
 #pragma once
 // Drives a started application as a visitor does, for tests and the terminal
-// front end. Every command first lets outstanding work finish (the loop run
-// until idle, a layout pass), acts, and settles again. Commands answer with a
-// DriverResult; a failed one changes nothing and says why.
+// front end. Every command first settles (runs the loop, a layout pass), acts,
+// and settles again. On the manual clock settling lets all outstanding work
+// finish, so that a script runs the same every time; on the system clock it
+// waits for outstanding work at most kSettleMs, so that a command never waits
+// on the network (answers that come later are for the caller to show).
+// Commands answer with a DriverResult; a failed one changes nothing and says why.
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
 //   type ID TEXT · slide ID VALUE · back · menu (taps the menu button)
 //   pan ID DX DY · pinch ID SX SY (gestures on the shown component of that id)
-//   wait MS (manual clock: advances it; system clock: runs the loop that long)
-//   position LAT LNG (feeds the device's sensor) · expect TEXT · show
+//   wait MS (at most a day; manual clock: advances it; system clock: runs the loop that long)
+//   position LAT LNG (finite and in range; feeds the device's sensor) · expect TEXT · show
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +31,9 @@ struct DriverResult {
 
 class Driver {
  public:
+  static constexpr std::int64_t kMaxWaitMs = 24 * 3600 * 1000;
+  static constexpr std::int64_t kSettleMs = 200;
+
   explicit Driver(Application& app) : app_(app) {}
 
   // One command line of the language above ("show" and "expect" included; an
