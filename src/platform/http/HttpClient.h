@@ -38,7 +38,8 @@ struct HttpTextResult {
 // A stream of an answer outside 200-299 gives onOpen(status) and onError, no data.
 struct HttpStreamHandlers {
   std::function<void(int status)> onOpen;                              // headers arrived
-  std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;  // total -1 when unknown
+  // Counted from the resource's first byte (a 206 answer's offset included); total -1 when unknown.
+  std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;
   std::function<void(std::string_view bytes)> onData;                  // body bytes, in order
   std::function<void()> onComplete;
   std::function<void(const std::string& error)> onError;
