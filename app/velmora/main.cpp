@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
   bool scripted = !options.script.empty();
   platform::EventLoop loop(scripted ? platform::EventLoop::ClockKind::Manual : platform::EventLoop::ClockKind::System);
   platform::FileSystem files(options.appDir, options.storageDir);
-  platform::HttpClient http(loop);
+  const auto& settings = guide::Settings::build();
+  // Web pages and the other requests that give no bound of their own.
+  platform::HttpClient http(loop, settings.pageRequest());
   platform::Device device(loop);
   device.metrics() = platform::ScreenMetrics{160, 320, 480};
   if (options.position) {
@@ -61,7 +63,6 @@ int main(int argc, char** argv) {
   }
   app->start();
 
-  const auto& settings = guide::Settings::build();
   int status;
   {
     velmora::FrontEnd frontEnd(*app, device, std::cout, {settings.shortenerApiKey, settings.shortenerLogin});

@@ -1,12 +1,18 @@
-// The narration downloader against a server on loopback: what a complete,
-// empty, refused, failed or cut-off transfer leaves in storage and announces.
+// The narration downloader against servers on loopback: what a complete,
+// refused, failed, foreign, oversized or cut-off transfer leaves in storage and
+// announces, and how a later transfer continues a cut-off one.
 #include "guide/net/Downloader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "guide/net/DownloadEvent.h"
@@ -19,26 +25,69 @@ namespace fs = std::filesystem;
 using guide::DownloadEvent;
 using guide::Downloader;
 
-const std::string kBody(3000, 'x');
+const fs::path kSiteAudio = fs::path(VELMORA_SOURCE_DIR) / "data/sample-site/appsync/toursaudio";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+const std::string kMp3 = readFile(kSiteAudio / "LGBT-6-3.mp3");
+const std::string kOtherMp3 = readFile(kSiteAudio / "LGBT-6-1.mp3");
+const std::size_t kHalf = 4000;
+
+// Narration requests as the build makes them, with a bound and an idle time-out small enough for a test.
+platform::HttpOptions narrationOptions() {
+  platform::HttpOptions options;
+  options.totalTimeoutMs = 0;
+  options.idleTimeoutMs = 1000;
+  options.maxBodyBytes = 64 * 1024;
+  return options;
+}
+
+// httplib answers a Range by itself; forgetting the request's ranges makes a server that ignores them.
+void ignoreRange(const httplib::Request& request) { const_cast<httplib::Request&>(request).ranges.clear(); }
 
 class DownloaderTest : public ::testing::Test {
  protected:
-  DownloaderTest() : fx(false), downloader(fx.loop, fx.http, fx.files), log(downloader, {Downloader::OPEN, Downloader::DATA, Downloader::COMPLETE,
-                                             DownloadEvent::DOWNLOAD_COMPLETE, DownloadEvent::DOWNLOAD_ERROR}) {
+  DownloaderTest()
+      : fx(false),
+        downloader(fx.loop, fx.http, fx.files, narrationOptions()),
+        log(downloader, {Downloader::OPEN, Downloader::DATA, Downloader::COMPLETE, DownloadEvent::DOWNLOAD_COMPLETE,
+                         DownloadEvent::DOWNLOAD_ERROR}) {
     auto& s = server.server();
-    s.Get("/a.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content(kBody, "audio/mpeg"); });
-    s.Get("/b.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content("bee", "audio/mpeg"); });
+    s.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+      std::lock_guard lock(mutex_);
+      ranges_.push_back(request.get_header_value("Range"));
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.Get("/a.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content(kMp3, "audio/mpeg"); });
+    s.Get("/b.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content(kOtherMp3, "audio/mpeg"); });
     s.Get("/empty.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content("", "audio/mpeg"); });
-    // Promises 3000 bytes, sends 1000 and drops the connection.
+    s.Get("/portal.mp3", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("<html><head><title>Sign in to the Wi-Fi</title></head><body>Accept the terms</body></html>",
+                    "text/html");
+    });
+    // Promises a whole narration, sends kHalf bytes and drops the connection.
     s.Get("/cut.mp3", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content_provider(kBody.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+      r.set_content_provider(kMp3.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
         if (offset > 0) return false;
-        sink.write(kBody.data(), 1000);
+        sink.write(kMp3.data(), kHalf);
         return true;
       });
     });
-    completes = downloader.addEventListener(DownloadEvent::DOWNLOAD_COMPLETE, [this](const platform::Event& e) {
-      events.push_back(dynamic_cast<const DownloadEvent&>(e));
+    // Sends kHalf bytes, then nothing until the server stops.
+    s.Get("/stall.mp3", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content_provider(kMp3.size(), "audio/mpeg", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        if (offset > 0) {
+          server.holdUntilStopped();
+          return false;
+        }
+        sink.write(kMp3.data(), kHalf);
+        return true;
+      });
     });
   }
 
@@ -46,26 +95,41 @@ class DownloaderTest : public ::testing::Test {
   std::vector<std::string> storageFiles() const {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(fx.storageDir)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
     return out;
   }
   std::string stored(const std::string& name) const { return fx.files.readStorage(name).value_or("<none>"); }
+  std::vector<std::string> ranges() {
+    std::lock_guard lock(mutex_);
+    return ranges_;
+  }
+  void run(const std::string& path, const std::string& name) {
+    log.types.clear();
+    downloader.download(url(path), name);
+    fx.loop.runUntilIdle();
+  }
 
   support::TestHttpServer server;
   support::GuideFixture fx;
   Downloader downloader;
   support::EventLog log;
-  std::vector<DownloadEvent> events;
-  platform::Subscription completes;
+  std::mutex mutex_;
+  std::vector<std::string> ranges_;
 };
 
 TEST_F(DownloaderTest, ACompleteTransferLeavesTheWholeBodyThenAnnouncesIt) {
+  std::vector<DownloadEvent> events;
+  auto completes = downloader.addEventListener(DownloadEvent::DOWNLOAD_COMPLETE, [&](const platform::Event& e) {
+    events.push_back(dynamic_cast<const DownloadEvent&>(e));
+  });
   downloader.download(url("/a.mp3"), "a.mp3");
   EXPECT_TRUE(log.types.empty()) << "nothing inside the call";
   EXPECT_FALSE(fs::exists(fx.storageDir / "a.mp3")) << "no file under its name before the body is complete";
   fx.loop.runUntilIdle();
   EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
-  EXPECT_EQ(stored("a.mp3"), kBody);
+  EXPECT_TRUE(stored("a.mp3") == kMp3);
   EXPECT_EQ(storageFiles(), std::vector<std::string>{"a.mp3"});
+  EXPECT_EQ(ranges(), std::vector<std::string>{""}) << "nothing to continue: the whole file is asked for";
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].url, url("/a.mp3"));
   EXPECT_EQ(events[0].file, fx.storageDir / "a.mp3");
@@ -74,35 +138,40 @@ TEST_F(DownloaderTest, ACompleteTransferLeavesTheWholeBodyThenAnnouncesIt) {
                                       " -> file://" + (fx.storageDir / "a.mp3").string());
 }
 
-TEST_F(DownloaderTest, AnEmptyBodyMakesAnEmptyFileWithoutADataNotice) {
-  downloader.download(url("/empty.mp3"), "empty.mp3");
-  fx.loop.runUntilIdle();
-  EXPECT_EQ(log.types, (std::vector<std::string>{"open", "complete", "DownloadComplete"}));
-  EXPECT_EQ(stored("empty.mp3"), "");
-}
-
 TEST_F(DownloaderTest, TransfersChainFromEachCompletionAndReplaceOldContent) {
   std::ofstream(fx.storageDir / "b.mp3") << "old content";
   std::vector<std::string> queue = {"b.mp3"};
+  int completed = 0;
   auto next = downloader.addEventListener(DownloadEvent::DOWNLOAD_COMPLETE, [&](const platform::Event&) {
+    ++completed;
     if (queue.empty()) return;
     auto name = queue.back();
     queue.pop_back();
     downloader.download(url("/" + name), name);
     EXPECT_EQ(stored("b.mp3"), "old content") << "the old file stays whole until the new one is";
   });
-  downloader.download(url("/a.mp3"), "a.mp3");
-  fx.loop.runUntilIdle();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1].url, url("/b.mp3"));
+  run("/a.mp3", "a.mp3");
+  EXPECT_EQ(completed, 2);
   EXPECT_EQ(downloader.url, url("/b.mp3"));
-  EXPECT_EQ(stored("a.mp3"), kBody);
-  EXPECT_EQ(stored("b.mp3"), "bee");
+  EXPECT_TRUE(stored("a.mp3") == kMp3);
+  EXPECT_TRUE(stored("b.mp3") == kOtherMp3);
 }
 
 // A failed transfer is announced and leaves storage as it was: no file that a
-// later visit could take for a complete narration.
+// later visit could take for a complete narration, and nothing to continue.
 TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
+  // Says it holds more than any narration may, and never sends it.
+  server.server().Get("/huge.mp3", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(std::size_t{1} << 40, "audio/mpeg",
+                           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+  });
+  // No Content-Length, and no end.
+  server.server().Get("/endless.mp3", [](const httplib::Request&, httplib::Response& r) {
+    r.set_chunked_content_provider("audio/mpeg", [](std::size_t, httplib::DataSink& sink) {
+      sink.write(kMp3.data(), kMp3.size());
+      return true;
+    });
+  });
   struct Case {
     const char* what;
     std::string url;
@@ -111,7 +180,10 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
   };
   const Case cases[] = {
       {"not found", url("/missing.mp3"), "missing.mp3", {"open", "DownloadError"}},
-      {"cut off", url("/cut.mp3"), "cut.mp3", {"open", "DownloadError"}},
+      {"a captive portal's page", url("/portal.mp3"), "portal.mp3", {"open", "DownloadError"}},
+      {"an empty body", url("/empty.mp3"), "empty.mp3", {"open", "DownloadError"}},
+      {"over the bound by its Content-Length", url("/huge.mp3"), "huge.mp3", {"DownloadError"}},
+      {"over the bound as it arrives", url("/endless.mp3"), "endless.mp3", {"open", "DownloadError"}},
       {"no server", "http://127.0.0.1:9/a.mp3", "dead.mp3", {"DownloadError"}},
       {"leaves storage", url("/a.mp3"), "../a.mp3", {"DownloadError"}},
       {"absolute", url("/a.mp3"), "/a.mp3", {"DownloadError"}},
@@ -123,19 +195,110 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
     EXPECT_TRUE(log.types.empty());
     fx.loop.runUntilIdle();
     EXPECT_EQ(log.types, c.notices);
-    EXPECT_TRUE(storageFiles().empty());
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{});
   }
   EXPECT_FALSE(fs::exists(fx.root / "a.mp3"));
-  EXPECT_TRUE(events.empty());
 }
 
-TEST_F(DownloaderTest, ADownloaderGoneMidTransferLeavesNothing) {
+// A transfer cut off after its answer began keeps what came, and only that,
+// as a partial file; the next one asks for the rest and ends with the whole
+// file, whether the server sends the rest (206) or everything again (200).
+TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedOverWhereNot) {
+  struct Case {
+    const char* what;
+    bool honoursRange;
+  };
+  for (const Case c : {Case{"honours Range", true}, Case{"ignores Range", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.honoursRange ? "/resumable.mp3" : "/whole.mp3";
+    int served = 0;
+    server.server().Get(path, [&, honours = c.honoursRange](const httplib::Request& request, httplib::Response& r) {
+      if (++served == 1) {
+        r.set_content_provider(kMp3.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset > 0) return false;
+          sink.write(kMp3.data(), kHalf);
+          return true;
+        });
+        return;
+      }
+      if (!honours) ignoreRange(request);
+      r.set_content(kMp3, "audio/mpeg");
+    });
+    ranges_.clear();
+    const std::string name = path.substr(1);
+
+    run(path, name);
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "DownloadError"}));
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{name + ".partial"}) << "nothing under the narration's name";
+    EXPECT_TRUE(stored(name + ".partial") == kMp3.substr(0, kHalf));
+
+    run(path, name);
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
+    EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=" + std::to_string(kHalf) + "-"}));
+    EXPECT_TRUE(stored(name) == kMp3) << stored(name).size() << " bytes";
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{name});
+    fx.files.removeFromStorage(name);
+  }
+}
+
+// A server that answers a range request with 206 but another range (here the
+// whole body, without Content-Range) cannot be continued: the partial goes,
+// and the next transfer starts from the beginning.
+TEST_F(DownloaderTest, ARangeAnswerForAnotherRangeStartsTheFileOver) {
+  std::ofstream(fx.storageDir / "odd.mp3.partial", std::ios::binary) << kMp3.substr(0, kHalf);
+  server.server().Get("/odd.mp3", [](const httplib::Request&, httplib::Response& r) {
+    r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) sink.write(kMp3.data(), kMp3.size());
+      else sink.done();
+      return true;
+    });
+  });
+  run("/odd.mp3", "odd.mp3");
+  EXPECT_EQ(log.types, (std::vector<std::string>{"DownloadError"}));
+  EXPECT_EQ(storageFiles(), std::vector<std::string>{});
+  run("/odd.mp3", "odd.mp3");
+  EXPECT_EQ(log.types.back(), "DownloadComplete");
+  EXPECT_TRUE(stored("odd.mp3") == kMp3);
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"bytes=" + std::to_string(kHalf) + "-", ""}));
+}
+
+// A narration has no total time-out: a slow but steady one arrives, however
+// long it takes, while one that stops sending fails after the idle time-out.
+TEST_F(DownloaderTest, ASlowTransferArrivesAndAStalledOneFailsOnItsIdleTimeOut) {
+  server.server().Get("/slow.mp3", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content_provider(kMp3.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+      const std::size_t piece = std::min<std::size_t>(kMp3.size() - offset, kMp3.size() / 6 + 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      sink.write(kMp3.data() + offset, piece);
+      return true;
+    });
+  });
+  const auto started = std::chrono::steady_clock::now();
+  run("/slow.mp3", "slow.mp3");
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1200))
+      << "the transfer outlasts the idle time-out";
+  EXPECT_EQ(log.types.back(), "DownloadComplete");
+  EXPECT_TRUE(stored("slow.mp3") == kMp3);
+
+  run("/stall.mp3", "stall.mp3");
+  EXPECT_EQ(log.types, (std::vector<std::string>{"open", "DownloadError"}));
+  EXPECT_FALSE(fs::exists(fx.storageDir / "stall.mp3"));
+  EXPECT_TRUE(stored("stall.mp3.partial") == kMp3.substr(0, kHalf)) << "kept to be continued";
+}
+
+TEST_F(DownloaderTest, ADownloaderGoneMidTransferLeavesNothingUnderTheName) {
   {
-    Downloader shortLived(fx.loop, fx.http, fx.files);
-    shortLived.download(url("/a.mp3"), "gone.mp3");
+    Downloader shortLived(fx.loop, fx.http, fx.files, narrationOptions());
+    shortLived.download(url("/stall.mp3"), "gone.mp3");
+    auto waited = std::chrono::steady_clock::now();
+    while (!fs::exists(fx.storageDir / "gone.mp3.partial") ||
+           fs::file_size(fx.storageDir / "gone.mp3.partial") < kHalf) {
+      if (!fx.loop.runOnce()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_LT(std::chrono::steady_clock::now() - waited, std::chrono::seconds(5));
+    }
   }
   fx.loop.runUntilIdle();
-  EXPECT_TRUE(storageFiles().empty());
+  EXPECT_EQ(storageFiles(), std::vector<std::string>{"gone.mp3.partial"});
 }
 
 }  // namespace

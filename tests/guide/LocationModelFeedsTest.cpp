@@ -159,3 +159,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}));
 
 }  // namespace
+
+namespace {
+
+// An answer over the feeds' size bound is a failed request: the lists stay as
+// they were and the home configuration is not announced.
+TEST(LocationModelFeeds, AnAnswerOverTheFeedBoundIsDropped) {
+  const std::string padding(200, ' ');
+  FeedServer server({{"/config/", {200, R"({"page": {}})" + padding}},
+                     {"/appsync/events.json", {200, R"([{"headline": "A"}])" + padding}},
+                     {"/appsync/deals-updates.php", {200, R"([{"OfferID": 1, "OfferTitle": "One"}])" + padding}}});
+  for (const std::int64_t bound : {std::int64_t{1000}, std::int64_t{200}}) {
+    SCOPED_TRACE(bound);
+    GuideFixture fx;
+    guide::Settings settings = GuideFixture::settingsFor(server.baseUrl());
+    settings.feedMaxBytes = bound;
+    guide::LocationModel model(fx.env, settings);
+    int announced = 0;
+    auto subscription =
+        model.addEventListener(HomeConfigReadyEvent::HOME_CONFIG_READY, [&](const platform::Event&) { ++announced; });
+    fx.loop.runUntilIdle();
+    const bool within = bound == 1000;
+    EXPECT_EQ(announced, within ? 1 : 0);
+    EXPECT_EQ(model.eventsJSON.size(), within ? 1u : 0u);
+    EXPECT_EQ(model.deals.size(), within ? 1u : 0u);
+  }
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "guide/events/LocationsReceivedEvent.h"
 #include "guide/events/MyTripsEvent.h"
 #include "support/GuideFixture.h"
@@ -93,6 +96,38 @@ TEST(LocationModelStart, LaterStartsKeepTheCopyAndItsSavedItems) {
   fx.loop.runUntilIdle();
   ASSERT_EQ(model->myTrips.size(), 1u);
   EXPECT_EQ(model->myTrips[0], model->allLocations[0]);
+}
+
+// What an earlier run left half-written goes at the next start: the copy of
+// the database cut short by a kill, and narration downloads in the making; the
+// database, its saved items and every other file stay.
+TEST(LocationModelStart, StartRemovesThePartialFilesAnEarlierRunLeft) {
+  GuideFixture fx;
+  const std::string junk(64 * 1024, 'j');
+  auto write = [&](const std::string& name) {
+    std::filesystem::create_directories((fx.storageDir / name).parent_path());
+    std::ofstream(fx.storageDir / name, std::ios::binary) << junk;
+  };
+  write("ombry.db.partial-Qx81Zc");  // killed while copying at the first start
+  {
+    auto model = fx.startModel();
+    EXPECT_FALSE(std::filesystem::exists(fx.storageDir / "ombry.db.partial-Qx81Zc"));
+    EXPECT_EQ(model->cuisines.size(), 3u);
+    model->addToMyTrips(1, "dining");
+    fx.loop.runUntilIdle();
+  }
+  const std::vector<std::string> partial = {"0236Treme_01.mp3.partial", "0236Treme_02.mp3.partial-a1B2c3",
+                                            "audio/LGBT-6-1.mp3.partial"};
+  const std::vector<std::string> kept = {"0236Treme_03.mp3", "notes.partial.txt", "x.partial-ab", ".partial",
+                                         "ombry.db.partial-toolong"};
+  for (const auto& name : partial) write(name);
+  for (const auto& name : kept) write(name);
+  auto model = fx.startModel();
+  for (const auto& name : partial) EXPECT_FALSE(std::filesystem::exists(fx.storageDir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(fx.storageDir / name)) << name;
+  model->getAllMyTrips();
+  fx.loop.runUntilIdle();
+  EXPECT_EQ(model->myTrips.size(), 1u) << "the saved items are untouched";
 }
 
 TEST(LocationModelStart, WithoutAnInstalledDatabaseTheModelHasNoContentsAndALaterStartCopies) {

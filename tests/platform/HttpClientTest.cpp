@@ -172,6 +172,73 @@ TEST_F(HttpClientTest, StreamReportsErrorStatusAndBrokenTransfers) {
   EXPECT_EQ(std::count(dropped.notices.begin(), dropped.notices.end(), "complete"), 0);
 }
 
+// Every answer has a size bound: one whose Content-Length is over it is refused
+// before its body is read, one without a length is cut off once the bytes
+// received pass it; either way the request fails and keeps no body.
+TEST_F(HttpClientTest, AnAnswerOverItsBoundFailsAndKeepsNoBody) {
+  server_.server().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, '[');
+      sink.write(chunk.data(), chunk.size());
+      return true;
+    });
+  });
+  // Promises a gigabyte and sends nothing until the server stops.
+  server_.server().Get("/promised", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(std::size_t{1} << 30, "text/plain", [this](size_t, size_t, httplib::DataSink&) {
+      server_.holdUntilStopped();
+      return false;
+    });
+  });
+  struct Case {
+    const char* path;
+    std::int64_t maxBodyBytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/hello", 14, true},
+      {"/hello", 13, false},
+      {"/endless", 1024 * 1024, false},
+      {"/promised", 1024 * 1024, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.maxBodyBytes));
+    const HttpTextResult result = fetch(c.path, HttpOptions{.maxBodyBytes = c.maxBodyBytes});
+    EXPECT_EQ(result.ok, c.ok) << result.error;
+    EXPECT_EQ(result.error, c.ok ? "" : HttpClient::TOO_LARGE);
+    if (!c.ok) {
+      EXPECT_TRUE(result.body.empty());
+    }
+  }
+
+  StreamLog endless;
+  HttpRequest stream =
+      http_.getStream(server_.baseUrl() + "/endless", HttpOptions{.maxBodyBytes = 1024 * 1024}, endless.handlers());
+  loop_.runUntilIdle();
+  EXPECT_EQ(endless.notices.back(), "error " + HttpClient::TOO_LARGE);
+  EXPECT_LE(endless.data.size(), 1024u * 1024u) << "no byte over the bound is handed on";
+}
+
+// A request that receives nothing for its idle time-out fails, however long
+// its total time-out; one that keeps receiving runs past it.
+TEST_F(HttpClientTest, TheIdleTimeOutEndsOnlyARequestThatStopsReceiving) {
+  server_.server().Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(8, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sink.write("abcdefgh" + offset, 1);
+      return true;
+    });
+  });
+  const HttpOptions options{.totalTimeoutMs = 0, .idleTimeoutMs = 400};
+  const HttpTextResult trickle = fetch("/trickle", options);
+  EXPECT_TRUE(trickle.ok) << trickle.error;
+  EXPECT_EQ(trickle.body, "abcdefgh");
+
+  const HttpTextResult silent = fetch("/silent", options);
+  EXPECT_FALSE(silent.ok);
+  EXPECT_EQ(silent.error, "no data for 400 ms");
+}
+
 TEST_F(HttpClientTest, CancelledRequestsDeliverNothingMore) {
   server_.server().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {

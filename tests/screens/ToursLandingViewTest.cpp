@@ -135,6 +135,24 @@ TEST_F(ToursLandingViewTest, AllPresentOpensReadyAndCancelFetchesNothing) {
   EXPECT_THAT(requested(), IsEmpty());
 }
 
+// A captive portal answers the first narration with its sign-in page (200,
+// text/html): that is no narration, so the run ends in "prompt" with nothing
+// under the file's name, and the tour, opened again, still offers the download.
+TEST_F(ToursLandingViewTest, APageInPlaceOfANarrationIsADownloadError) {
+  fx.serve("/appsync/toursaudio/" + treme(1), "<html><body>Sign in to continue</body></html>", "text/html");
+  open("treme");
+  ASSERT_TRUE(fx.driver().tap("downloadButton"));
+  EXPECT_THAT(requested(), ElementsAre(treme(1)));
+  EXPECT_THAT(storageFiles(), IsEmpty());
+  EXPECT_EQ(screen().currentState(), "prompt");
+  EXPECT_TRUE(shown("downloadButton"));
+
+  ASSERT_TRUE(fx.driver().back());
+  nav.pushScreen("ToursLandingView");
+  fx.driver().settle();
+  EXPECT_EQ(screen().currentState(), "prompt");
+}
+
 // A site that lacks one narration file: the run stops there, leaves no file
 // under its name, offers the download again, and a later run fetches the rest.
 class ToursLandingFailureTest : public ToursLandingViewTest {

@@ -115,6 +115,9 @@ LocationModel::LocationModel(platform::Env& env, const Settings& settings)
   sql_ = std::make_unique<platform::SqlConnection>(env.loop());
 
   auto& files = env.files();
+  // What an earlier run left half-written (a database copy, a narration download)
+  // is of no further use; the database and the saved items are never partial.
+  files.removePartials();
   if (!files.existsInStorage(kDatabase)) files.copyAppToStorage(kDatabase);
 
   currentGeolocation = env.device().positionSensor();

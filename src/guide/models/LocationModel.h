@@ -1,6 +1,7 @@
 #pragma once
 // The guide's one model. It copies the installed listing database "ombry.db"
-// into storage when storage holds none, opens the copy, fills the lookup and
+// into storage when storage holds none (after removing the partial files an
+// earlier run left in storage), opens the copy, fills the lookup and
 // filter lists, loads the listings of each category, keeps the saved items in
 // its `mytrips` table and fetches the home configuration, events and deals.
 // Requests return nothing: their answers arrive later on the loop and are

@@ -33,15 +33,16 @@ std::vector<RecordPtr> recordsOf(const Value& value) {
 
 void LocationModel::startFeeds() {
   auto& http = env_.http();
-  homeRequest_ = http.getText(homeConfigJSONPath, [this](HttpTextResult result) {
+  const auto options = settings_.feedRequest();
+  homeRequest_ = http.getText(homeConfigJSONPath, options, [this](HttpTextResult result) {
     if (!result.ok) return;
     homeConfigText_ = std::move(result.body);
     dispatchHomeConfigReadyEvent();
   });
-  eventsRequest_ = http.getText(settings_.syncServer + "/appsync/events.json", [this](HttpTextResult result) {
+  eventsRequest_ = http.getText(settings_.syncServer + "/appsync/events.json", options, [this](HttpTextResult result) {
     if (result.ok) onEventsAnswer(result.body);
   });
-  dealsRequest_ = http.getText(settings_.syncServer + "/appsync/deals-updates.php", [this](HttpTextResult result) {
+  dealsRequest_ = http.getText(settings_.syncServer + "/appsync/deals-updates.php", options, [this](HttpTextResult result) {
     if (result.ok) onDealsAnswer(result.body);
   });
 }

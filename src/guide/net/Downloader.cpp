@@ -1,59 +1,96 @@
 #include "guide/net/Downloader.h"
 
+#include "guide/Settings.h"
 #include "guide/net/DownloadEvent.h"
 #include "platform/Env.h"
+#include "platform/media/AudioPlayer.h"
 
 namespace guide {
 
-Downloader::Downloader()
-    : Downloader(platform::Env::current().loop(), platform::Env::current().http(), platform::Env::current().files()) {}
+Downloader::Downloader() : Downloader(Settings::build().narrationRequest()) {}
+
+Downloader::Downloader(const platform::HttpOptions& options)
+    : Downloader(platform::Env::current().loop(), platform::Env::current().http(), platform::Env::current().files(),
+                 options) {}
 
 Downloader::Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files)
-    : loop_(loop), http_(http), files_(files) {}
+    : Downloader(loop, http, files, Settings::build().narrationRequest()) {}
 
-Downloader::~Downloader() { request_.cancel(); }
+Downloader::Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files,
+                       const platform::HttpOptions& options)
+    : loop_(loop), http_(http), files_(files), options_(options) {}
+
+Downloader::~Downloader() {
+  request_.cancel();
+  closePartial(true);
+}
 
 void Downloader::download(const std::string& address, const std::string& name) {
   request_.cancel();
   refusal_.cancel();
+  closePartial(true);
   url = address;
-  written_ = 0;
+  answered_ = false;
+  expected_ = -1;
   auto target = files_.storagePath(name);
-  writer_ = target ? files_.openForWriting(name) : nullptr;
+  partial_ = target ? files_.openPartial(name) : nullptr;
   file = target.value_or(std::filesystem::path());
-  if (!writer_) {
-    refusal_ = loop_.after(0, [this] { fail(); });
+  if (!partial_) {
+    refusal_ = loop_.after(0, [this] { fail(false); });
     return;
   }
+  platform::HttpOptions options = options_;
+  options.rangeFrom = partial_->size();
   platform::HttpStreamHandlers handlers;
-  handlers.onOpen = [this](int) { dispatchEvent(platform::Event(OPEN)); };
-  handlers.onData = [this](std::string_view bytes) {
-    if (!writer_->write(bytes)) {
+  handlers.onOpen = [this](int status) {
+    answered_ = status == 200 || status == 206;
+    // The server sends the whole file again: drop what an earlier transfer left.
+    if (status == 200 && partial_->size() > 0 && !partial_->restart()) {
       request_.cancel();
-      fail();
+      fail(false);
       return;
     }
-    written_ += static_cast<std::int64_t>(bytes.size());
+    dispatchEvent(platform::Event(OPEN));
+  };
+  handlers.onProgress = [this](std::int64_t, std::int64_t total) { expected_ = total; };
+  handlers.onData = [this](std::string_view bytes) {
+    if (!partial_->write(bytes)) {
+      request_.cancel();
+      fail(false);
+    }
   };
   handlers.onComplete = [this] { onComplete(); };
-  handlers.onError = [this](const std::string&) { fail(); };
-  request_ = http_.getStream(url, std::move(handlers));
+  handlers.onError = [this](const std::string& error) {
+    fail(answered_ && error != platform::HttpClient::TOO_LARGE);
+  };
+  request_ = http_.getStream(url, options, std::move(handlers));
 }
 
 void Downloader::onComplete() {
-  if (written_ > 0) dispatchEvent(platform::Event(DATA));
-  auto writer = std::move(writer_);
-  if (!writer->commit()) {
-    fail();
+  const bool whole = expected_ < 0 || partial_->size() == expected_;
+  if (!whole || !platform::AudioPlayer::hasMpegFrames(partial_->path())) {
+    fail(false);
+    return;
+  }
+  dispatchEvent(platform::Event(DATA));
+  auto partial = std::move(partial_);
+  if (!partial->commit()) {
+    fail(false);
     return;
   }
   dispatchEvent(platform::Event(COMPLETE));
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_COMPLETE, url, file));
 }
 
-void Downloader::fail() {
-  writer_.reset();  // discards the temporary file
+void Downloader::fail(bool keepPartial) {
+  closePartial(keepPartial);
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_ERROR, url, file));
+}
+
+void Downloader::closePartial(bool keep) {
+  if (!partial_) return;
+  if (!keep || partial_->size() == 0) partial_->discard();
+  partial_.reset();
 }
 
 }  // namespace guide

@@ -1,12 +1,18 @@
 #pragma once
 // Copies the body of one URL into one file of application storage, one transfer
-// at a time; a new download() drops the transfer in progress. The body goes to a
-// temporary file that takes the target's name only when the whole body has
-// arrived, so storage never holds a partial file under that name. Every notice
-// comes later on the loop: "open" (the answer has begun), then on success "data"
-// (a non-empty body was written), "complete" and DownloadEvent "DownloadComplete";
-// on a refused name, a failed connection, a status outside 200-299 or a cut-off
-// transfer, DownloadEvent "DownloadError" and the target is left as it was.
+// at a time; a new download() drops the transfer in progress. The body goes to
+// the partial file "<name>.partial", which takes the target's name only when the
+// answer is complete (its Content-Length reached, where one is given) and holds
+// MPEG audio, so storage never holds a partial or foreign file under that name.
+// A transfer cut off after its answer began (a broken connection, no data for
+// the idle time-out, the downloader gone) keeps its partial file, and the next
+// download of that name asks only for the rest: a 206 answer continues it, a 200
+// answer starts it over. Partial files live until the next start of the app.
+// Every notice comes later on the loop: "open" (the answer has begun), then on
+// success "data" (a non-empty body was written), "complete" and DownloadEvent
+// "DownloadComplete"; on a refused name, a failed connection, a status outside
+// 200-299, a cut-off or oversized body, or a body that is not MPEG audio,
+// DownloadEvent "DownloadError" and the target is left as it was.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,9 +31,13 @@ class Downloader : public platform::EventDispatcher {
   static inline const std::string DATA = "data";
   static inline const std::string COMPLETE = "complete";
 
-  // The loop, files and HTTP client of Env::current().
+  // The loop, files and HTTP client of Env::current(); requests use options
+  // (by default the build's narration request: its size bound and idle time-out).
   Downloader();
+  explicit Downloader(const platform::HttpOptions& options);
   Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files);
+  Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files,
+             const platform::HttpOptions& options);
   ~Downloader() override;
 
   // Starts copying url into the storage file `name` (a relative name) and returns at once.
@@ -38,14 +48,18 @@ class Downloader : public platform::EventDispatcher {
 
  private:
   void onComplete();
-  void fail();
+  // Announces the failure; keepPartial leaves the bytes so far for a later transfer.
+  void fail(bool keepPartial);
+  void closePartial(bool keep);
 
   platform::EventLoop& loop_;
   platform::HttpClient& http_;
   const platform::FileSystem& files_;
+  platform::HttpOptions options_;
   platform::HttpRequest request_;
-  std::unique_ptr<platform::FileWriter> writer_;
-  std::int64_t written_ = 0;
+  std::unique_ptr<platform::PartialFile> partial_;
+  bool answered_ = false;       // the answer began with a status of 200 or 206
+  std::int64_t expected_ = -1;  // the whole file's length, -1 while unknown
   platform::Timer refusal_;
 };
 

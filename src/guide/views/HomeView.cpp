@@ -162,7 +162,7 @@ void HomeView::loadTilePicture(std::size_t n, const std::optional<std::string>& 
   if (!address || !LinkOpener::hasWebScheme(*address)) return;
   auto& model = LocationModel::getInstance();
   model.homeImageRequests.push_back(platform::Env::current().http().getText(
-      *address, [&model, n, source = *address](platform::HttpTextResult result) {
+      *address, model.settings().pictureRequest(), [&model, n, source = *address](platform::HttpTextResult result) {
         if (!result.ok) return;
         pictureSlot(model, n) = platform::Bitmap::fromBytes(source, std::move(result.body));
         model.dispatchEvent(platform::Event(TILE_PICTURE_LOADED));

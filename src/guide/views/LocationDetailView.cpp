@@ -249,8 +249,8 @@ void LocationDetailView::requestPicture() {
     locationDetailImage_->setBitmap(platform::Bitmap::fromBytes(url, std::move(pictureBytes_)));
     pictureBytes_.clear();
   };
-  handlers.onError = [this](const std::string&) { pictureBytes_.clear(); };
-  pictureRequest_ = platform::Env::current().http().getStream(url, std::move(handlers));
+  handlers.onError = [this](const std::string&) { std::string().swap(pictureBytes_); };
+  pictureRequest_ = platform::Env::current().http().getStream(url, model_->settings().pictureRequest(), std::move(handlers));
 }
 
 void LocationDetailView::setPhone() {

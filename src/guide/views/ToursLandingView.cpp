@@ -12,7 +12,7 @@ namespace guide {
 
 PLATFORM_REGISTER_SCREEN(ToursLandingView)
 
-ToursLandingView::ToursLandingView() {
+ToursLandingView::ToursLandingView() : downloader_(LocationModel::getInstance().settings().narrationRequest()) {
   setSkin(std::make_unique<BitmapViewSkin>());
   auto& backButton = header().left().add<platform::Button>("backButton", "Back");
   hold(backButton.onClick([this] {

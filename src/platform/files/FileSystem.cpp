@@ -1,10 +1,12 @@
 #include "platform/files/FileSystem.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <functional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,6 +43,29 @@ bool exists(const std::optional<fs::path>& path) {
   return path && fs::exists(*path, ec);
 }
 
+constexpr std::string_view kPartial = ".partial";
+constexpr std::string_view kTempSuffix = "-XXXXXX";
+
+// Writes all of bytes to fd; false on an error.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    auto n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Flushes and closes fd, then renames from to to; false when any step failed.
+bool closeAndRename(int fd, const fs::path& from, const fs::path& to) {
+  bool ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(from, to, ec);
+  return ok && !ec;
+}
+
 // Writes to "<target>.partial-XXXXXX" beside the target and renames it into
 // place on commit; an uncommitted or failed write leaves nothing behind.
 class TempFileWriter : public FileWriter {
@@ -48,7 +73,7 @@ class TempFileWriter : public FileWriter {
   static std::unique_ptr<TempFileWriter> open(const fs::path& target) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    std::string temp = target.string() + ".partial-XXXXXX";
+    std::string temp = target.string() + std::string(kPartial) + std::string(kTempSuffix);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return nullptr;
     return std::unique_ptr<TempFileWriter>(new TempFileWriter(target, temp, fd));
@@ -57,25 +82,13 @@ class TempFileWriter : public FileWriter {
   ~TempFileWriter() override { discard(); }
 
   bool write(std::string_view bytes) override {
-    while (fd_ >= 0 && !bytes.empty()) {
-      auto n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        discard();
-        return false;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (fd_ >= 0 && !writeAll(fd_, bytes)) discard();
     return fd_ >= 0;
   }
 
   bool commit() override {
     if (fd_ < 0) return false;
-    bool ok = ::fsync(fd_) == 0;
-    ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp_, target_, ec);
-    if (!ok || ec) {
+    if (!closeAndRename(std::exchange(fd_, -1), temp_, target_)) {
       discard();
       return false;
     }
@@ -101,6 +114,49 @@ class TempFileWriter : public FileWriter {
 };
 
 }  // namespace
+
+PartialFile::PartialFile(fs::path target, fs::path partial, int fd, std::int64_t size)
+    : target_(std::move(target)), partial_(std::move(partial)), fd_(fd), size_(size) {}
+
+PartialFile::~PartialFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool PartialFile::write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!writeAll(fd_, bytes)) {
+    discard();
+    return false;
+  }
+  size_ += static_cast<std::int64_t>(bytes.size());
+  return true;
+}
+
+bool PartialFile::restart() {
+  if (fd_ < 0) return false;
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+    discard();
+    return false;
+  }
+  size_ = 0;
+  return true;
+}
+
+bool PartialFile::commit() {
+  if (fd_ < 0) return false;
+  if (!closeAndRename(std::exchange(fd_, -1), partial_, target_)) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+void PartialFile::discard() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  std::error_code ec;
+  fs::remove(partial_, ec);
+  size_ = 0;
+}
 
 FileSystem::FileSystem(fs::path appDir, fs::path storageDir)
     : appDir_(std::move(appDir)), storageDir_(std::move(storageDir)) {}
@@ -149,6 +205,46 @@ std::unique_ptr<FileWriter> FileSystem::openForWriting(std::string_view name) co
   auto target = storagePath(name);
   if (!target) return nullptr;
   return TempFileWriter::open(*target);
+}
+
+std::unique_ptr<PartialFile> FileSystem::openPartial(std::string_view name) const {
+  auto target = storagePath(name);
+  if (!target) return nullptr;
+  std::error_code ec;
+  fs::create_directories(target->parent_path(), ec);
+  fs::path partial = target->string() + std::string(kPartial);
+  int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return nullptr;
+  off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<PartialFile>(new PartialFile(*target, std::move(partial), fd, size));
+}
+
+bool FileSystem::isPartialName(std::string_view fileName) {
+  if (fileName.size() > kPartial.size() && fileName.ends_with(kPartial)) return true;
+  const std::size_t tempLength = kPartial.size() + kTempSuffix.size();
+  if (fileName.size() <= tempLength) return false;
+  std::string_view tail = fileName.substr(fileName.size() - tempLength);
+  if (!tail.starts_with(kPartial) || tail[kPartial.size()] != '-') return false;
+  for (char c : tail.substr(kPartial.size() + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+int FileSystem::removePartials() const {
+  int removed = 0;
+  std::error_code ec;
+  std::vector<fs::path> partials;
+  for (auto it = fs::recursive_directory_iterator(storageDir_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && isPartialName(it->path().filename().string()))
+      partials.push_back(it->path());
+  }
+  for (const auto& path : partials) removed += fs::remove(path, ec) ? 1 : 0;
+  return removed;
 }
 
 bool FileSystem::removeFromStorage(std::string_view name) const {

@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -42,12 +47,66 @@ struct Request {
   std::string body;  // text: the whole answer; stream: bytes not yet handed on
   long status = 0;   // of the final answer, once its headers are complete
   bool openPending = false;
-  std::int64_t loaded = 0;
+  std::chrono::steady_clock::time_point lastActivity;  // when it began or last received something
+  std::int64_t loaded = 0;          // body bytes of the final answer
+  std::int64_t offset = 0;          // where that body begins in the resource
+  std::int64_t contentLength = -1;  // of the answer being read, -1 when not given
+  std::int64_t rangeStart = -1;     // first byte of its Content-Range, -1 when none
+  bool tooLarge = false;
+  bool wrongRange = false;
 };
 
 using RequestPtr = std::shared_ptr<Request>;
 
 bool isSuccess(long status) { return status >= 200 && status < 300; }
+
+// The value of header line `line` when it is the header `name` (lower case), else nothing.
+std::optional<std::string_view> headerValue(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return std::nullopt;
+  line.remove_prefix(name.size() + 1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  return line;
+}
+
+// The leading decimal number of text, or -1.
+std::int64_t leadingNumber(std::string_view text) {
+  std::int64_t value = -1;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end != text.data() ? value : -1;
+}
+
+// Reads the headers that bound or place the body; true at the end of the headers.
+bool readHeaderLine(Request& state, std::string_view line) {
+  if (line == "\r\n" || line == "\n") return true;
+  if (line.starts_with("HTTP/")) {
+    state.contentLength = -1;
+    state.rangeStart = -1;
+  } else if (auto length = headerValue(line, "content-length")) {
+    state.contentLength = leadingNumber(*length);
+  } else if (auto range = headerValue(line, "content-range")) {
+    if (range->starts_with("bytes ")) state.rangeStart = leadingNumber(range->substr(6));
+  }
+  return false;
+}
+
+// Checks a successful answer's headers against the request; false to refuse it.
+bool acceptBody(Request& state) {
+  state.offset = 0;
+  if (state.kind == Request::Kind::Stream && state.status == 206) {
+    if (state.options.rangeFrom <= 0 || state.rangeStart != state.options.rangeFrom) {
+      state.wrongRange = true;
+      return false;
+    }
+    state.offset = state.options.rangeFrom;
+  }
+  if (state.contentLength >= 0 && state.contentLength > state.options.maxBodyBytes - state.offset) {
+    state.tooLarge = true;
+    return false;
+  }
+  return true;
+}
 
 // What the worker hands a stream's handlers in one go, in this order.
 struct StreamUpdate {
@@ -64,13 +123,14 @@ struct StreamUpdate {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto* state = static_cast<Request*>(user);
   const size_t length = size * count;
-  const std::string_view line(data, length);
-  if (line != "\r\n" && line != "\n") return length;
+  state->lastActivity = std::chrono::steady_clock::now();
+  if (!readHeaderLine(*state, std::string_view(data, length))) return length;
   long status = 0;
   curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
   // Interim answers and redirects that will be followed come before the final one.
   if (status < 200 || (status >= 300 && status < 400)) return length;
   state->status = status;
+  if (isSuccess(status) && !acceptBody(*state)) return 0;
   if (state->kind == Request::Kind::Stream) {
     state->openPending = true;
     // A stream of an error page is of no use; stop it here.
@@ -83,8 +143,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* state = static_cast<Request*>(user);
   const size_t length = size * count;
   if (state->cancelled.load(std::memory_order_relaxed)) return 0;
+  state->lastActivity = std::chrono::steady_clock::now();
   // A stream hands on only the body of a successful answer.
   if (state->kind == Request::Kind::Stream && !isSuccess(state->status)) return length;
+  if (static_cast<std::int64_t>(length) > state->options.maxBodyBytes - state->offset - state->loaded) {
+    state->tooLarge = true;
+    std::string().swap(state->body);
+    return 0;
+  }
   state->body.append(data, length);
   state->loaded += static_cast<std::int64_t>(length);
   return length;
@@ -187,8 +253,27 @@ class Engine {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
         finish(raw, message->data.result);
       }
-      curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+      curl_multi_poll(multi_, nullptr, 0, failIdle(), nullptr);
     }
+  }
+
+  // Fails the requests that received nothing for their idle time-out; returns
+  // how long the worker may wait before the next one could be due.
+  int failIdle() {
+    const auto now = std::chrono::steady_clock::now();
+    auto wait = std::chrono::milliseconds(kIdlePollMs);
+    std::vector<Request*> idle;
+    for (const auto& [raw, state] : active_) {
+      if (state->options.idleTimeoutMs <= 0) continue;
+      const auto deadline = state->lastActivity + std::chrono::milliseconds(state->options.idleTimeoutMs);
+      if (deadline <= now)
+        idle.push_back(raw);
+      else
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    }
+    for (Request* raw : idle)
+      finish(raw, CURLE_OPERATION_TIMEDOUT, "no data for " + std::to_string(raw->options.idleTimeoutMs) + " ms");
+    return static_cast<int>(wait.count());
   }
 
   void add(RequestPtr state) {
@@ -197,6 +282,7 @@ class Engine {
       return;
     }
     Request* raw = state.get();
+    state->lastActivity = std::chrono::steady_clock::now();
     active_.emplace(raw, state);
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -219,6 +305,8 @@ class Engine {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    const std::string range = std::to_string(options.rangeFrom) + "-";
+    if (state->kind == Request::Kind::Stream && options.rangeFrom > 0) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
     if (const CURLMcode rc = curl_multi_add_handle(multi_, easy); rc != CURLM_OK) {
       finish(raw, CURLE_FAILED_INIT, curl_multi_strerror(rc));
     }
@@ -232,7 +320,12 @@ class Engine {
     long status = 0;
     if (state->easy) curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
     if (error.empty()) {
-      if (status != 0 && !isSuccess(status)) {
+      if (state->tooLarge) {
+        error = HttpClient::TOO_LARGE;
+        std::string().swap(state->body);
+      } else if (state->wrongRange) {
+        error = "the answer is not the range asked for";
+      } else if (status != 0 && !isSuccess(status)) {
         error = "HTTP " + std::to_string(status);
       } else if (code != CURLE_OK) {
         error = state->errorText[0] ? state->errorText : curl_easy_strerror(code);
@@ -271,10 +364,8 @@ class Engine {
       update.data = std::move(state->body);
       state->body.clear();
       update.progress = true;
-      update.loaded = state->loaded;
-      curl_off_t total = -1;
-      if (state->easy) curl_easy_getinfo(state->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-      update.total = total;
+      update.loaded = state->offset + state->loaded;
+      update.total = state->contentLength >= 0 ? state->offset + state->contentLength : -1;
     }
     update.final = final;
     update.error = std::move(error);
@@ -362,9 +453,13 @@ HttpRequest HttpClient::getText(const std::string& url, const HttpOptions& optio
 }
 
 HttpRequest HttpClient::getStream(const std::string& url, HttpStreamHandlers handlers) {
+  return getStream(url, impl_->defaults(), std::move(handlers));
+}
+
+HttpRequest HttpClient::getStream(const std::string& url, const HttpOptions& options, HttpStreamHandlers handlers) {
   auto state = std::make_shared<HttpRequest::State>();
   state->handlers = std::move(handlers);
-  impl_->start(state, Request::Kind::Stream, url, impl_->defaults(), impl_);
+  impl_->start(state, Request::Kind::Stream, url, options, impl_);
   return HttpRequest(std::move(state));
 }
 

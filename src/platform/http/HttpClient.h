@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET over libcurl, run off the loop and answered on it. Nothing is
 // delivered inside the call that starts a request. A status outside 200-299,
-// a failed connection, or a time-out is an error. Redirects are followed, at
+// a failed connection, a time-out, or a body over the request's size bound
+// (refused on its Content-Length, or cut off as the bytes arrive) is an error. Redirects are followed, at
 // most 5 and only to http or https. A request is cancelled when its handle is
 // destroyed or cancelled, unless detached; no callback runs after cancel()
 // returns, nor after the client is destroyed.
@@ -18,19 +19,27 @@ class EventLoop;
 struct HttpOptions {
   std::int64_t connectTimeoutMs = 10'000;
   std::int64_t totalTimeoutMs = 60'000;   // 0 = none
+  // Fails a request that receives nothing (no header, no body byte) for this long; 0 = none.
+  std::int64_t idleTimeoutMs = 30'000;
+  // The largest resource accepted; for a 206 answer the bytes before rangeFrom count too.
+  std::int64_t maxBodyBytes = 32 * 1024 * 1024;
+  // Asks for the resource from this byte on (a stream only). The server answers
+  // 206 with the rest, or 200 with the whole; a 206 for another range is an error.
+  std::int64_t rangeFrom = 0;
 };
 
 struct HttpTextResult {
   bool ok = false;
   int status = 0;        // 0 when no answer arrived
   std::string body;      // the whole answer (also on an error status)
-  std::string error;     // when !ok
+  std::string error;     // when !ok; TOO_LARGE for a body over the bound (then empty)
 };
 
 // A stream of an answer outside 200-299 gives onOpen(status) and onError, no data.
 struct HttpStreamHandlers {
   std::function<void(int status)> onOpen;                              // headers arrived
-  std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;  // total -1 when unknown
+  // Counted from the resource's first byte (a 206 answer's offset included); total -1 when unknown.
+  std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;
   std::function<void(std::string_view bytes)> onData;                  // body bytes, in order
   std::function<void()> onComplete;
   std::function<void(const std::string& error)> onError;
@@ -67,6 +76,11 @@ class HttpClient {
   [[nodiscard]] HttpRequest getText(const std::string& url, const HttpOptions& options,
                                     std::function<void(HttpTextResult)> done);
   [[nodiscard]] HttpRequest getStream(const std::string& url, HttpStreamHandlers handlers);
+  [[nodiscard]] HttpRequest getStream(const std::string& url, const HttpOptions& options,
+                                      HttpStreamHandlers handlers);
+
+  // The error of a request whose body is over its size bound.
+  static inline const std::string TOO_LARGE = "the answer is larger than allowed";
 
   // Percent-encodes as RFC 3986 (UTF-8 bytes; unreserved characters kept,
   // plus any in keep, e.g. "/").

@@ -17,6 +17,25 @@ void initLibrary() {
   std::call_once(once, [] { mpg123_init(); });
 }
 
+// Opens the file at path with libmpg123 and, when it finds an audio format,
+// calls use(handle, sample rate).
+template <typename Use>
+void withStream(const std::filesystem::path& path, Use use) {
+  initLibrary();
+  int error = MPG123_OK;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  if (mpg123_open(handle, path.c_str()) == MPG123_OK) {
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0) use(handle, rate);
+    mpg123_close(handle);
+  }
+  mpg123_delete(handle);
+}
+
 }  // namespace
 
 AudioPlayer::AudioPlayer()
@@ -65,25 +84,31 @@ std::shared_ptr<AudioChannel> AudioPlayer::play(std::int64_t offsetMs) {
 
 void AudioPlayer::stopAll() { Env::current().device().audio().stopAll(); }
 
-std::int64_t AudioPlayer::measure(const std::filesystem::path& path) {
-  initLibrary();
-  int error = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return -1;
-  std::int64_t result = -1;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  if (mpg123_open(handle, path.c_str()) == MPG123_OK) {
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
-        mpg123_scan(handle) == MPG123_OK) {
-      off_t samples = mpg123_length(handle);
-      if (samples > 0) result = static_cast<std::int64_t>(samples) * 1000 / rate;
+bool AudioPlayer::hasMpegFrames(const std::filesystem::path& path) {
+  constexpr int kFrames = 3;
+  bool found = false;
+  withStream(path, [&found](mpg123_handle* handle, long) {
+    // A short file may end before kFrames; what it has must decode.
+    for (int i = 0; i < kFrames; ++i) {
+      off_t frame = 0;
+      unsigned char* audio = nullptr;
+      size_t bytes = 0;
+      const int rc = mpg123_decode_frame(handle, &frame, &audio, &bytes);
+      if (rc == MPG123_DONE) break;
+      if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return;
+      found = true;
     }
-    mpg123_close(handle);
-  }
-  mpg123_delete(handle);
+  });
+  return found;
+}
+
+std::int64_t AudioPlayer::measure(const std::filesystem::path& path) {
+  std::int64_t result = -1;
+  withStream(path, [&result](mpg123_handle* handle, long rate) {
+    if (mpg123_scan(handle) != MPG123_OK) return;
+    off_t samples = mpg123_length(handle);
+    if (samples > 0) result = static_cast<std::int64_t>(samples) * 1000 / rate;
+  });
   return result;
 }
 

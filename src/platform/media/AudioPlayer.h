@@ -42,6 +42,9 @@ class AudioPlayer : public EventDispatcher {
 
   // The length in milliseconds of the MPEG audio in the file at path; -1 when it has none.
   static std::int64_t measure(const std::filesystem::path& path);
+  // Whether libmpg123 finds and decodes MPEG audio frames at the start of the
+  // file at path; reads only a few frames, unlike measure().
+  static bool hasMpegFrames(const std::filesystem::path& path);
 
  private:
   struct Ticket;
