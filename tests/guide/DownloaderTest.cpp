@@ -262,6 +262,17 @@ TEST_F(DownloaderTest, ARangeAnswerForAnotherRangeStartsTheFileOver) {
   EXPECT_EQ(ranges(), (std::vector<std::string>{"bytes=" + std::to_string(kHalf) + "-", ""}));
 }
 
+// A partial file that already holds the whole narration (a run cut off after
+// the last byte) is refused a range (416): the file is fetched whole at once.
+TEST_F(DownloaderTest, ARefusedRangeFetchesTheWholeFileAtOnce) {
+  std::ofstream(fx.storageDir / "a.mp3.partial", std::ios::binary) << kMp3;
+  run("/a.mp3", "a.mp3");
+  EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"bytes=" + std::to_string(kMp3.size()) + "-", ""}));
+  EXPECT_TRUE(stored("a.mp3") == kMp3);
+  EXPECT_EQ(storageFiles(), std::vector<std::string>{"a.mp3"});
+}
+
 // A narration has no total time-out: a slow but steady one arrives, however
 // long it takes, while one that stops sending fails after the idle time-out.
 TEST_F(DownloaderTest, ASlowTransferArrivesAndAStalledOneFailsOnItsIdleTimeOut) {

@@ -31,6 +31,7 @@ void Downloader::download(const std::string& address, const std::string& name) {
   closePartial(true);
   url = address;
   answered_ = false;
+  startOver_ = false;
   expected_ = -1;
   auto target = files_.storagePath(name);
   partial_ = target ? files_.openPartial(name) : nullptr;
@@ -42,8 +43,11 @@ void Downloader::download(const std::string& address, const std::string& name) {
   platform::HttpOptions options = options_;
   options.rangeFrom = partial_->size();
   platform::HttpStreamHandlers handlers;
-  handlers.onOpen = [this](int status) {
+  handlers.onOpen = [this, ranged = options.rangeFrom > 0](int status) {
     answered_ = status == 200 || status == 206;
+    // 416: the partial file already holds all there is, or the resource changed; fetch it whole.
+    startOver_ = ranged && status == 416;
+    if (startOver_) return;
     // The server sends the whole file again: drop what an earlier transfer left.
     if (status == 200 && partial_->size() > 0 && !partial_->restart()) {
       request_.cancel();
@@ -60,7 +64,13 @@ void Downloader::download(const std::string& address, const std::string& name) {
     }
   };
   handlers.onComplete = [this] { onComplete(); };
-  handlers.onError = [this](const std::string& error) {
+  handlers.onError = [this, name](const std::string& error) {
+    if (startOver_) {
+      startOver_ = false;
+      closePartial(false);
+      refusal_ = loop_.after(0, [this, name] { download(url, name); });
+      return;
+    }
     fail(answered_ && error != platform::HttpClient::TOO_LARGE);
   };
   request_ = http_.getStream(url, options, std::move(handlers));

@@ -7,7 +7,7 @@
 // A transfer cut off after its answer began (a broken connection, no data for
 // the idle time-out, the downloader gone) keeps its partial file, and the next
 // download of that name asks only for the rest: a 206 answer continues it, a 200
-// answer starts it over. Partial files live until the next start of the app.
+// answer starts it over, a 416 (no such range) fetches it whole at once. Partial files live until the next start of the app.
 // Every notice comes later on the loop: "open" (the answer has begun), then on
 // success "data" (a non-empty body was written), "complete" and DownloadEvent
 // "DownloadComplete"; on a refused name, a failed connection, a status outside
@@ -59,6 +59,7 @@ class Downloader : public platform::EventDispatcher {
   platform::HttpRequest request_;
   std::unique_ptr<platform::PartialFile> partial_;
   bool answered_ = false;       // the answer began with a status of 200 or 206
+  bool startOver_ = false;      // the server refused the range: the next attempt asks for the whole
   std::int64_t expected_ = -1;  // the whole file's length, -1 while unknown
   platform::Timer refusal_;
 };
