@@ -10,7 +10,8 @@
 // characters, else it is refused with 400. The site's pages name their server
 // as http://127.0.0.1:8765; text files are served with that address made the
 // server's own. Port 0 takes a free port; a port that another server listens
-// on fails with "cannot listen" at once. Prints "listening on 127.0.0.1:P" once connections are
+// on fails with "cannot listen" at once. Slow, idle and oversized requests are
+// cut as GuardedServer says, so they cannot hold the others up. Prints "listening on 127.0.0.1:P" once connections are
 // accepted; SIGINT or SIGTERM stop it with exit status 0. Requests are not logged:
 // the shortener's key travels in them.
 #include <pthread.h>
