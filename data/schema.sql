@@ -84,29 +84,22 @@ CREATE TABLE mytrips (
 );
 
 -- Category views -------------------------------------------------------------
--- The open listings of one category, with every column of locations. Each view
--- is joined with the category's main link table, so a listing with several
--- choices there comes once per choice (the guide reads them with DISTINCT,
--- except attractions), and a listing with none comes once.
+-- The open listings of one category, with every column of locations, each
+-- listing once: a view joins no link table, so a listing with several choices
+-- does not come once per choice.
 
 CREATE VIEW vwRestaurant AS
-  SELECT l.* FROM locations l LEFT JOIN restaurantcuisines x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 1 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 1 AND OpenStatusID = 1;
 CREATE VIEW vwAccommodation AS
-  SELECT l.* FROM locations l LEFT JOIN accommodations x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 2 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 2 AND OpenStatusID = 1;
 CREATE VIEW vwNightlife AS
-  SELECT l.* FROM locations l LEFT JOIN nightlifenightlifefeatures x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 3 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 3 AND OpenStatusID = 1;
 CREATE VIEW vwAttraction AS
-  SELECT l.* FROM locations l LEFT JOIN attractionattractiontypes x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 4 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 4 AND OpenStatusID = 1;
 CREATE VIEW vwShopping AS
-  SELECT l.* FROM locations l LEFT JOIN shoppingshoppingtypes x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 5 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 5 AND OpenStatusID = 1;
 CREATE VIEW vwTour AS
-  SELECT l.* FROM locations l LEFT JOIN tourtourtypes x ON x.LocationID = l.LocationID
-  WHERE l.ListingCategoryID = 6 AND l.OpenStatusID = 1;
+  SELECT * FROM locations WHERE ListingCategoryID = 6 AND OpenStatusID = 1;
 
 CREATE VIEW vwNeighborhood AS
   SELECT NeighborhoodID, Neighborhood FROM neighborhoods;

@@ -85,6 +85,13 @@ void expectNamedListingsInEveryView(GuideDatabase& db, int64_t atLeast) {
   for (const auto& view : categoryViews()) EXPECT_GE(db.namedListings(view), atLeast) << view;
 }
 
+void expectEachListingOnceInEveryView(GuideDatabase& db) {
+  for (const auto& view : categoryViews()) {
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM " + view), db.number("SELECT COUNT(DISTINCT LocationID) FROM " + view))
+        << view;
+  }
+}
+
 void expectEveryFilterOptionNarrows(GuideDatabase& db) {
   for (const auto& filter : filters()) {
     int64_t all = db.namedListings(filter.view);

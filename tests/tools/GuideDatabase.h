@@ -1,7 +1,7 @@
 #pragma once
 // A guide database opened read-only for checks, and the checks that every
 // guide (the sample and generated ones) must pass: enough named listings in
-// each category view, and every filter option narrowing its category.
+// each category view, each listing once, and every filter option narrowing its category.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -31,6 +31,8 @@ class GuideDatabase {
 const std::vector<std::string>& categoryViews();
 // Adds a failure for each view with fewer than atLeast named listings.
 void expectNamedListingsInEveryView(GuideDatabase& db, int64_t atLeast);
+// Adds a failure for each view that yields a listing more than once.
+void expectEachListingOnceInEveryView(GuideDatabase& db);
 // Adds a failure for each filter option (neighbourhood, cuisine, "Open For", type,
 // amenity, feature) that matches no listing of its category, or all of them.
 void expectEveryFilterOptionNarrows(GuideDatabase& db);

@@ -18,6 +18,7 @@ TEST(GuideGenTest, GeneratesTheListingsWithEveryFilterNarrowing) {
   GuideDatabase db(folder / "guide.db");
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM locations"), 1200);
   expectNamedListingsInEveryView(db, 150);
+  expectEachListingOnceInEveryView(db);
   expectEveryFilterOptionNarrows(db);
   EXPECT_GT(db.number("SELECT COUNT(*) FROM locations WHERE LocationName1 IS NULL"), 0);
   EXPECT_GT(db.number("SELECT COUNT(*) FROM locations WHERE OpenStatusID <> 1"), 0);

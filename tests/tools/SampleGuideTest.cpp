@@ -48,8 +48,9 @@ class SampleGuideTest : public ::testing::Test {
 
 TempFolder* SampleGuideTest::folder_ = nullptr;
 
-TEST_F(SampleGuideTest, EveryCategoryHasFortyNamedListingsAndEveryFilterNarrows) {
+TEST_F(SampleGuideTest, EveryCategoryHasFortyNamedListingsEachOnceAndEveryFilterNarrows) {
   expectNamedListingsInEveryView(*db_, 40);
+  expectEachListingOnceInEveryView(*db_);
   expectEveryFilterOptionNarrows(*db_);
 }
 
@@ -68,8 +69,8 @@ TEST_F(SampleGuideTest, HoldsARowOfEachAwkwardKind) {
       {"no position", "SELECT COUNT(*) FROM vwNightlife WHERE GeoLatitude IS NULL"},
       {"position no number", "SELECT COUNT(*) FROM vwAttraction WHERE typeof(GeoLatitude) = 'text'"},
       {"closed", "SELECT COUNT(*) FROM locations WHERE OpenStatusID <> 1"},
-      {"attraction twice", "SELECT COUNT(*) FROM (SELECT LocationID FROM vwAttraction GROUP BY LocationID "
-                           "HAVING COUNT(*) > 1)"},
+      {"attraction of two types", "SELECT COUNT(*) FROM (SELECT LocationID FROM attractionattractiontypes "
+                                  "GROUP BY LocationID HAVING COUNT(*) > 1)"},
       {"restaurant without cuisine", "SELECT COUNT(*) FROM vwRestaurant WHERE LocationID NOT IN "
                                      "(SELECT LocationID FROM restaurantcuisines)"},
       {"no price range", "SELECT COUNT(*) FROM locations WHERE PriceRangeID = 0"},

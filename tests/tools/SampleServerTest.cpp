@@ -1,13 +1,20 @@
 // velmora-sample-server, run as a child process over the sample site.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "TempFolder.h"
@@ -17,16 +24,57 @@ namespace {
 const std::string kSite = std::string(VELMORA_DATA_DIR) + "/sample-site";
 const std::string kPushPath = "/push/wp-content/themes/push/includes/gcm/register.php";
 
+// A sample server started on port (0: a free one): the process, and the port it
+// listens on (0 when it did not start listening).
+std::pair<std::unique_ptr<ChildProcess>, int> startServer(int port, const std::string& log) {
+  auto server = std::make_unique<ChildProcess>(std::vector<std::string>{
+      VELMORA_SAMPLE_SERVER, "--port", std::to_string(port), "--root", kSite, "--log", log});
+  auto line = server->readLine(std::chrono::seconds(10));
+  const std::string prefix = "listening on 127.0.0.1:";
+  if (!line || line->rfind(prefix, 0) != 0) return {std::move(server), 0};
+  return {std::move(server), std::stoi(line->substr(prefix.size()))};
+}
+
+// A plain TCP connection to 127.0.0.1:port that sends what it is given.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() { close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(std::string_view text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Whether the server closes the connection within timeout (whatever it answers first).
+  bool closedByServer(std::chrono::milliseconds timeout) {
+    auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+      pollfd fd{fd_, POLLIN, 0};
+      if (poll(&fd, 1, timeout.count() > 0 ? 50 : 0) <= 0) continue;
+      char buffer[4096];
+      if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
 class SampleServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        VELMORA_SAMPLE_SERVER, "--port", "0", "--root", kSite, "--log", (folder_ / "push.log").string()});
-    auto line = server_->readLine(std::chrono::seconds(10));
-    ASSERT_TRUE(line) << server_->readError();
-    const std::string prefix = "listening on 127.0.0.1:";
-    ASSERT_EQ(line->rfind(prefix, 0), 0u) << *line;
-    port_ = std::stoi(line->substr(prefix.size()));
+    std::tie(server_, port_) = startServer(0, (folder_ / "push.log").string());
+    ASSERT_NE(port_, 0) << server_->readError();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_url_encode(false);
   }
@@ -79,10 +127,17 @@ TEST_F(SampleServerTest, ServesTheSiteFilesWithTheirTypes) {
     std::ifstream file(kSite + "/" + c.file, std::ios::binary);
     std::stringstream expected;
     expected << file.rdbuf();
-    EXPECT_EQ(res->body, expected.str()) << c.target;
+    if (c.type != "application/json") {
+      EXPECT_EQ(res->body, expected.str()) << c.target;
+    }
   }
-  auto config = getJson("/config/?json=get_page&id=4");
-  EXPECT_TRUE(config["page"]["custom_fields"]["target_section_1"].is_array());
+  // The site's pages name their server as the sample server's usual address; they are served with its own.
+  auto config = get("/config/?json=get_page&id=4");
+  ASSERT_TRUE(config);
+  auto fields = nlohmann::json::parse(config->body)["page"]["custom_fields"];
+  EXPECT_TRUE(fields["target_section_1"].is_array());
+  EXPECT_EQ(fields["retina_image_1"][0], "http://127.0.0.1:" + std::to_string(port_) + "/images/tile1.png");
+  EXPECT_EQ(config->body.find(":8765"), std::string::npos);
 }
 
 TEST_F(SampleServerTest, RefusesPathsThatLeaveTheRoot) {
@@ -133,18 +188,103 @@ TEST_F(SampleServerTest, RecordsPushRegistrationReports) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
   }
-  for (const char* bad : {"", "?regId=", "?regId=a%0Ab", "?other=1"}) {
+  // Not UTF-8, or holding a control character of any kind (C0, DEL, C1, line
+  // and paragraph separators, bidirectional controls).
+  for (const char* bad : {"", "?regId=", "?regId=a%0Ab", "?other=1", "?regId=a%7Fb", "?regId=a%C2%85b",
+                          "?regId=a%E2%80%A8b", "?regId=a%E2%80%A9b", "?regId=a%E2%80%AEb", "?regId=a%FFb",
+                          "?regId=a%C3", "?regId=%C0%AF", "?regId=%ED%A0%80", "?regId=%F4%90%80%80",
+                          "?regId=a%u0085b"}) {
     auto res = get(kPushPath + bad);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400) << bad;
   }
+  auto accepted = get(kPushPath + "?regId=caf%C3%A9-%F0%9F%94%94");
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 200);
+  const std::string expected = "APA91-first_id\nAPA91:second\ncaf\u00e9-\U0001F514\n";
   auto log = get("/push-log");
   ASSERT_TRUE(log);
-  EXPECT_EQ(log->body, "APA91-first_id\nAPA91:second\n");
+  EXPECT_EQ(log->body, expected);
   std::ifstream file(folder_ / "push.log");
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_EQ(text.str(), "APA91-first_id\nAPA91:second\n");
+  EXPECT_EQ(text.str(), expected);
+}
+
+// The log in memory keeps the latest 256 ids; the file keeps every one.
+TEST_F(SampleServerTest, KeepsTheLatestPushReportsInMemory) {
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(get(kPushPath + "?regId=id-" + std::to_string(i))->status, 200);
+  std::istringstream log(get("/push-log")->body);
+  std::vector<std::string> held;
+  for (std::string line; std::getline(log, line);) held.push_back(line);
+  ASSERT_EQ(held.size(), 256u);
+  EXPECT_EQ(held.front(), "id-44");
+  EXPECT_EQ(held.back(), "id-299");
+  std::ifstream file(folder_ / "push.log");
+  int lines = 0;
+  for (std::string line; std::getline(file, line);) ++lines;
+  EXPECT_EQ(lines, 300);
+}
+
+// A second server on a port in use fails at once instead of sharing it; once
+// the first has stopped, the port binds again straight away.
+TEST_F(SampleServerTest, APortInUseCannotBeSharedAndBindsAgainOnceFree) {
+  ASSERT_EQ(get("/appsync/events.json")->status, 200);  // a connection the server closes
+  auto [second, secondPort] = startServer(port_, (folder_ / "second.log").string());
+  ASSERT_EQ(secondPort, 0) << "a second server listens on the port";
+  EXPECT_EQ(second->wait(std::chrono::seconds(5)), 1);
+  EXPECT_NE(second->readError().find("cannot listen on 127.0.0.1:" + std::to_string(port_)), std::string::npos);
+
+  client_.reset();
+  server_->signal(SIGTERM);
+  ASSERT_EQ(server_->wait(), 0);
+  std::tie(server_, secondPort) = startServer(port_, (folder_ / "push.log").string());
+  EXPECT_EQ(secondPort, port_) << server_->readError();
+}
+
+// More slow connections than the server serves at once: requests that trickle
+// in a byte at a time, idle connections and half-sent requests. Each is cut
+// after a few seconds, and a whole request is answered meanwhile.
+TEST_F(SampleServerTest, SlowAndIdleClientsCannotKeepOthersWaiting) {
+  std::vector<std::unique_ptr<RawConnection>> trickling, idle, halfSent;
+  for (int i = 0; i < 40; ++i) {
+    auto& group = i < 20 ? trickling : i < 30 ? idle : halfSent;
+    group.push_back(std::make_unique<RawConnection>(port_));
+    ASSERT_TRUE(group.back()->connected());
+  }
+  for (auto& c : halfSent) ASSERT_TRUE(c->send("GET /appsync/events.json HTTP/1.1\r\nHost: 127"));
+  std::atomic<bool> stop{false};
+  std::atomic<int> cut{0};
+  std::thread trickle([&] {
+    std::vector<bool> open(trickling.size(), true);
+    std::string request = "GET /appsync/events.json HTTP/1.1\r\nX-Slow: ";
+    for (size_t at = 0; !stop && cut < static_cast<int>(trickling.size()); ++at) {
+      for (size_t i = 0; i < trickling.size(); ++i) {
+        if (!open[i]) continue;
+        if (!trickling[i]->send(at < request.size() ? request.substr(at, 1) : "a") ||
+            trickling[i]->closedByServer(std::chrono::milliseconds(0))) {
+          open[i] = false;
+          ++cut;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  client_->set_read_timeout(std::chrono::seconds(20));
+  auto res = get("/appsync/events.json");
+  EXPECT_TRUE(res && res->status == 200);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto left = [&] { return std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()); };
+  for (auto& c : idle) EXPECT_TRUE(c->closedByServer(left()));
+  for (auto& c : halfSent) EXPECT_TRUE(c->closedByServer(left()));
+  while (cut < static_cast<int>(trickling.size()) && left().count() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  stop = true;
+  trickle.join();
+  EXPECT_EQ(cut, static_cast<int>(trickling.size()));
 }
 
 TEST_F(SampleServerTest, StopsCleanlyOnInterrupt) {

@@ -5,12 +5,15 @@
 // index.json or index.html; the query string plays no part in the path), answers
 // GET /shorten (and any path ending in "/shorten", so the shortener's address
 // may carry that word already) in the shortener's JSON shape, and records the
-// push registration reports: GET /push-log lists the ids, and --log FILE
-// appends each one there too.
-// Port 0 takes a free port. Prints "listening on 127.0.0.1:P" once connections are
+// push registration reports: GET /push-log lists the latest ids, and --log FILE
+// appends each one there too. A report's id must be UTF-8 without control
+// characters, else it is refused with 400. The site's pages name their server
+// as http://127.0.0.1:8765; text files are served with that address made the
+// server's own. Port 0 takes a free port; a port that another server listens
+// on fails with "cannot listen" at once. Slow, idle and oversized requests are
+// cut as GuardedServer says, so they cannot hold the others up. Prints "listening on 127.0.0.1:P" once connections are
 // accepted; SIGINT or SIGTERM stop it with exit status 0. Requests are not logged:
 // the shortener's key travels in them.
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -24,7 +27,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -33,12 +35,17 @@
 #include <thread>
 #include <vector>
 
+#include "GuardedServer.h"
+#include "PushLog.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kPushReportPath = "/push/wp-content/themes/push/includes/gcm/register.php";
 constexpr const char* kShortLinkBase = "http://vel.mo/";
+constexpr const char* kSiteAddress = "http://127.0.0.1:8765";
+constexpr std::size_t kPushLogCapacity = 256;
 
 struct Options {
   int port = -1;
@@ -88,15 +95,43 @@ std::optional<unsigned> hexAt(std::string_view text, size_t at, size_t count) {
   return value;
 }
 
-bool isValidUtf8(std::string_view s) {
+// The characters of s, or nothing when s is not well-formed UTF-8 (overlong
+// forms, surrogates and values above U+10FFFF are not).
+std::optional<std::u32string> decodeUtf8(std::string_view s) {
+  std::u32string out;
   for (size_t i = 0; i < s.size();) {
     auto c = static_cast<unsigned char>(s[i]);
     size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
-    if (extra > 3 || i + extra >= s.size()) return false;
+    if (extra > 3 || i + extra >= s.size()) return std::nullopt;
+    char32_t code = extra == 0 ? c : c & (0x3F >> extra);
     for (size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+      auto trail = static_cast<unsigned char>(s[i + k]);
+      if ((trail & 0xC0) != 0x80) return std::nullopt;
+      code = (code << 6) | (trail & 0x3F);
     }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    out += code;
     i += extra + 1;
+  }
+  return out;
+}
+
+bool isValidUtf8(std::string_view s) { return decodeUtf8(s).has_value(); }
+
+// C0 and C1 controls, DEL, the line and paragraph separators and the
+// bidirectional formatting controls.
+bool isControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Well-formed UTF-8, not empty, without control characters.
+bool isCleanText(std::string_view s) {
+  auto text = decodeUtf8(s);
+  if (!text || text->empty()) return false;
+  for (char32_t c : *text) {
+    if (isControl(c)) return false;
   }
   return true;
 }
@@ -124,8 +159,12 @@ std::string unescapeQueryValue(const std::string& text) {
   return httplib::detail::decode_url(recoded, false);
 }
 
-// The query's keys and values, unescaped; a key given twice keeps its first value.
-std::map<std::string, std::string> parseQuery(std::string_view target) {
+// Undoes percent-escaping in a query value ("+" stays "+"), as it stands.
+std::string unescapeExactly(const std::string& text) { return httplib::detail::decode_url(text, false); }
+
+// The query's keys and values, each undone by unescape; a key given twice keeps its first value.
+std::map<std::string, std::string> parseQuery(std::string_view target,
+                                              std::string (*unescape)(const std::string&) = unescapeQueryValue) {
   std::map<std::string, std::string> params;
   size_t q = target.find('?');
   if (q == std::string_view::npos) return params;
@@ -137,7 +176,7 @@ std::map<std::string, std::string> parseQuery(std::string_view target) {
     if (pair.empty()) continue;
     size_t eq = pair.find('=');
     std::string value(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
-    params.emplace(unescapeQueryValue(std::string(pair.substr(0, eq))), unescapeQueryValue(value));
+    params.emplace(unescape(std::string(pair.substr(0, eq))), unescape(value));
   }
   return params;
 }
@@ -247,48 +286,24 @@ nlohmann::json shortenAnswer(const std::map<std::string, std::string>& params) {
           {"statusCode", "OK"}};
 }
 
-bool hasControlCharacter(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-  }
-  return false;
+// Text with every kSiteAddress written as address.
+std::string withSiteAddress(std::string text, const std::string& address) {
+  if (address == kSiteAddress) return text;
+  const size_t length = std::string_view(kSiteAddress).size();
+  for (size_t at = text.find(kSiteAddress); at != std::string::npos; at = text.find(kSiteAddress, at + address.size()))
+    text.replace(at, length, address);
+  return text;
 }
 
-class PushLog {
- public:
-  explicit PushLog(std::optional<fs::path> file) : file_(std::move(file)) {}
-
-  void add(const std::string& regId) {
-    std::lock_guard lock(mutex_);
-    ids_.push_back(regId);
-    if (file_) {
-      std::ofstream out(*file_, std::ios::app);
-      out << regId << '\n';
-    }
-  }
-
-  std::string text() const {
-    std::lock_guard lock(mutex_);
-    std::string out;
-    for (const auto& id : ids_) out += id + '\n';
-    return out;
-  }
-
- private:
-  std::optional<fs::path> file_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> ids_;
-};
-
-void setupRoutes(httplib::Server& server, const fs::path& root, PushLog& pushLog) {
+void setupRoutes(httplib::Server& server, const fs::path& root, const std::string& address, PushLog& pushLog) {
   server.Get(R"(/(?:.*/)?shorten)", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(shortenAnswer(parseQuery(req.target)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                     "application/json");
   });
   server.Get(kPushReportPath, [&pushLog](const httplib::Request& req, httplib::Response& res) {
-    auto params = parseQuery(req.target);
+    auto params = parseQuery(req.target, unescapeExactly);
     auto it = params.find("regId");
-    if (it == params.end() || it->second.empty() || hasControlCharacter(it->second)) {
+    if (it == params.end() || !isCleanText(it->second)) {
       res.status = 400;
       res.set_content("missing or malformed regId\n", "text/plain");
       return;
@@ -299,7 +314,7 @@ void setupRoutes(httplib::Server& server, const fs::path& root, PushLog& pushLog
   server.Get("/push-log", [&pushLog](const httplib::Request&, httplib::Response& res) {
     res.set_content(pushLog.text(), "text/plain; charset=utf-8");
   });
-  server.Get(".*", [root](const httplib::Request& req, httplib::Response& res) {
+  server.Get(".*", [root, address](const httplib::Request& req, httplib::Response& res) {
     Resolved resolved = resolvePath(root, req.target);
     std::optional<std::string> body;
     if (resolved.status == 200) body = readFile(resolved.file);
@@ -308,7 +323,9 @@ void setupRoutes(httplib::Server& server, const fs::path& root, PushLog& pushLog
       res.set_content(res.status == 400 ? "bad request\n" : "not found\n", "text/plain");
       return;
     }
-    res.set_content(std::move(*body), contentType(resolved.file));
+    std::string type = contentType(resolved.file);
+    if (type.starts_with("text/") || type == "application/json") *body = withSiteAddress(std::move(*body), address);
+    res.set_content(std::move(*body), type);
   });
 }
 
@@ -335,20 +352,15 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  PushLog pushLog(options->log);
-  httplib::Server server;
-  setupRoutes(server, root, pushLog);
+  PushLog pushLog(options->log, kPushLogCapacity);
+  GuardedServer server;
 
-  int port = options->port;
-  if (port == 0) {
-    port = server.bind_to_any_port("127.0.0.1");
-  } else if (!server.bind_to_port("127.0.0.1", port)) {
-    port = -1;
-  }
-  if (port <= 0) {
+  int port = server.bindLoopback(options->port);
+  if (port < 0) {
     std::cerr << "velmora-sample-server: cannot listen on 127.0.0.1:" << options->port << "\n";
     return 1;
   }
+  setupRoutes(server, root, "http://127.0.0.1:" + std::to_string(port), pushLog);
 
   std::atomic<bool> ended{false};
   std::thread listener([&] {
