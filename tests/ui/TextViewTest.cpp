@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
 #include "platform/ui/RichText.h"
@@ -96,6 +97,29 @@ TEST_F(TextViewTest, TheMenuPaneShowsAboveTheContentOnlyWhileItHasAWidth) {
   svn.first().setWidth(260);
   EXPECT_EQ(platform::TextView::render(app).text,
             "--- MenuPane ---\n  [1] Home\n=== Unbuilt ===\n  (Unbuilt is not built yet)\n");
+}
+
+// A picture prints its offset and scale only when moved or scaled from where
+// its layout placed it; the place itself is not printed.
+TEST_F(TextViewTest, APictureShowsHowItWasMovedOrScaledNotWhereItWasPlaced) {
+  platform::ScreenRegistry::add("Pictures", [] {
+    auto screen = std::make_unique<Plain>();
+    auto& placed = screen->add<platform::Image>("placed", "assets/placed.png");
+    placed.setX(40);
+    placed.setY(10);
+    auto& moved = screen->add<platform::Image>("moved", "assets/moved.png");
+    moved.setX(40);
+    moved.moveBy(12, -3);
+    moved.setScaleX(0.5);
+    screen->add<platform::Image>("scaled", "assets/scaled.png").setScaleY(2);
+    return screen;
+  });
+  platform::Application app;
+  app.add<platform::ScreenNavigator>("nav", "Pictures");
+  app.start();
+  settle();
+  EXPECT_EQ(platform::TextView::render(app).text,
+            "--- Pictures ---\n  [1] Home\n  (placed)\n  (moved) at 12,-3 scale 0.5x1\n  (scaled) at 0,0 scale 1x2\n");
 }
 
 }  // namespace

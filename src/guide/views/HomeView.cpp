@@ -96,6 +96,8 @@ HomeView::HomeView() {
   auto& tiles = add<platform::Group>("tiles", platform::Group::Layout::Tile);
   for (std::size_t n = 1; n <= TILES; ++n) {
     auto& button = tiles.add<platform::Button>(tileKey("homeButton", n));
+    button.setWidth(TILE_SIZE);
+    button.setHeight(TILE_SIZE);
     homeImages_[n - 1] = &button.add<platform::Image>(tileKey("homeImage", n));
     hold(button.onClick([this, n] {
       if (auto code = tileCode(n)) processButtonClick(*code);

@@ -25,6 +25,8 @@ namespace guide {
 class HomeView : public platform::Screen {
  public:
   static constexpr std::size_t TILES = 6;
+  // Each tile's width and height: three tiles to a row on the authored 320-pixel width.
+  static constexpr double TILE_SIZE = 106;
   static inline const std::string FEATURED_CODE = "1-0";
   static inline const std::string TILE_PICTURE_LOADED = "tilePictureLoaded";
 

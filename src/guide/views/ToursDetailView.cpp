@@ -63,8 +63,7 @@ ToursDetailView::ToursDetailView() {
   // What the gestures do to the picture stays for every picture this screen opens.
   using platform::GestureEvent;
   hold(zoomImage_->addEventListener(GestureEvent::PAN, platform::typed<GestureEvent>([this](const GestureEvent& e) {
-    zoomImage_->setX(zoomImage_->x() + e.offsetX);
-    zoomImage_->setY(zoomImage_->y() + e.offsetY);
+    zoomImage_->moveBy(e.offsetX, e.offsetY);
   })));
   hold(zoomImage_->addEventListener(GestureEvent::PINCH, platform::typed<GestureEvent>([this](const GestureEvent& e) {
     zoomImage_->setScaleX(zoomImage_->scaleX() * e.scaleX);

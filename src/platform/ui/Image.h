@@ -28,6 +28,14 @@ class Image : public Component {
   bool loaded() const { return bitmap_ != nullptr; }
   bool loading() const { return request_.active() || pendingLocal_; }
 
+  // How far the picture is moved from where its layout placed it (a pan, say).
+  double offsetX() const { return offsetX_; }
+  double offsetY() const { return offsetY_; }
+  void moveBy(double dx, double dy) {
+    offsetX_ += dx;
+    offsetY_ += dy;
+  }
+
   double measuredWidth() const override { return bitmap_ ? bitmap_->width : 0; }
   double measuredHeight() const override { return bitmap_ ? bitmap_->height : 0; }
 
@@ -37,6 +45,8 @@ class Image : public Component {
   BitmapPtr bitmap_;
   HttpRequest request_;
   bool pendingLocal_ = false;
+  double offsetX_ = 0;
+  double offsetY_ = 0;
   std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 

@@ -45,8 +45,8 @@ std::string numberText(double v) { return Value(v).toText(); }
 
 // " at X,Y scale SXxSY" for a picture moved or scaled from where it was placed.
 std::string transformText(const Image& image) {
-  if (image.x() == 0 && image.y() == 0 && image.scaleX() == 1 && image.scaleY() == 1) return {};
-  return " at " + numberText(image.x()) + "," + numberText(image.y()) + " scale " + numberText(image.scaleX()) + "x" +
+  if (image.offsetX() == 0 && image.offsetY() == 0 && image.scaleX() == 1 && image.scaleY() == 1) return {};
+  return " at " + numberText(image.offsetX()) + "," + numberText(image.offsetY()) + " scale " + numberText(image.scaleX()) + "x" +
          numberText(image.scaleY());
 }
 
