@@ -1,5 +1,6 @@
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -7,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,9 +54,9 @@ class ValueBuilder {
     if (!frame.fields.empty()) record->reserve(frame.fields.size() + kSpareFields);
     for (auto& [key, value] : frame.fields) record->append(std::move(key), std::move(value));
     frame.fields.clear();
-    // A fresh index: clearing a large one would cost its buckets again for
-    // every later object at this depth.
-    if (!frame.index.empty()) frame.index = KeyIndex(0, KeyHash{&frame.fields}, KeyEqual{&frame.fields});
+    // The index's room goes with it: a large table would otherwise be cleared
+    // again for every later object at this depth.
+    if (!frame.index.empty()) frame.index.clear();
     --depth_;
     return add(Value(std::move(record)));
   }
@@ -86,30 +86,59 @@ class ValueBuilder {
   static constexpr std::size_t kUnindexedFields = 8;
 
   using Fields = std::vector<Record::Field>;
-  // The index holds positions in an object's fields, hashed and compared by
-  // their keys; a key not yet stored is looked up as a string_view.
-  struct KeyHash {
-    using is_transparent = void;
-    const Fields* fields;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    std::size_t operator()(std::size_t at) const { return (*this)((*fields)[at].first); }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    const Fields* fields;
-    std::string_view keyOf(std::size_t at) const { return (*fields)[at].first; }
-    bool operator()(std::size_t a, std::size_t b) const { return keyOf(a) == keyOf(b); }
-    bool operator()(std::string_view key, std::size_t at) const { return key == keyOf(at); }
-    bool operator()(std::size_t at, std::string_view key) const { return key == keyOf(at); }
-  };
-  using KeyIndex = std::unordered_set<std::size_t, KeyHash, KeyEqual>;
 
-  // Frames stay where they are built (frames_ is a deque): the index refers to its frame's fields.
+  // Positions in an object's fields, found by key: open addressing over a
+  // power-of-two table kept at most half full, so that each lookup and insert
+  // takes constant time on average and no insert allocates on its own. A slot
+  // keeps its key's hash beside the position, so that probing and growing
+  // read no key but the one that matches.
+  class KeyIndex {
+   public:
+    bool empty() const { return count_ == 0; }
+    void clear() {
+      std::vector<std::uint64_t>().swap(slots_);
+      count_ = 0;
+    }
+    std::optional<std::size_t> find(const Fields& fields, std::string_view key) const {
+      if (slots_.empty()) return std::nullopt;
+      const std::uint32_t hash = hashOf(key);
+      for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) return std::nullopt;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && fields[positionOf(slot)].first == key)
+          return positionOf(slot);
+      }
+    }
+    // Adds the field at `at`, whose key is not yet in the index.
+    void insert(const Fields& fields, std::size_t at) {
+      if (2 * (count_ + 1) > slots_.size()) grow();
+      place(std::uint64_t{hashOf(fields[at].first)} << 32 | (at + 1));
+      ++count_;
+    }
+
+   private:
+    static std::uint32_t hashOf(std::string_view key) {
+      return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    }
+    static std::size_t positionOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+    std::size_t mask() const { return slots_.size() - 1; }
+    void place(std::uint64_t slot) {
+      std::size_t i = (slot >> 32) & mask();
+      while (slots_[i] != 0) i = (i + 1) & mask();
+      slots_[i] = slot;
+    }
+    void grow() {
+      std::vector<std::uint64_t> old(std::max<std::size_t>(32, 2 * slots_.size()), 0);
+      old.swap(slots_);
+      for (std::uint64_t slot : old)
+        if (slot != 0) place(slot);
+    }
+
+    std::vector<std::uint64_t> slots_;  // hash << 32 | (position + 1); 0 for an empty slot
+    std::size_t count_ = 0;
+  };
+
   struct Frame {
-    Frame() : index(0, KeyHash{&fields}, KeyEqual{&fields}) {}
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
     bool object = false;
     Fields fields;       // of an object
     KeyIndex index;      // of its fields' keys, once it has more than kUnindexedFields
@@ -118,15 +147,13 @@ class ValueBuilder {
   };
 
   // The position of the field named key in the open object, or none.
-  static std::optional<std::size_t> fieldNamed(Frame& frame, std::string_view key) {
+  static std::optional<std::size_t> fieldNamed(const Frame& frame, std::string_view key) {
     if (frame.index.empty()) {
       for (std::size_t at = 0; at < frame.fields.size(); ++at)
         if (frame.fields[at].first == key) return at;
       return std::nullopt;
     }
-    auto found = frame.index.find(key);
-    if (found == frame.index.end()) return std::nullopt;
-    return *found;
+    return frame.index.find(frame.fields, key);
   }
 
   bool open(bool object) {
@@ -154,14 +181,14 @@ class ValueBuilder {
     const std::size_t count = top.fields.size();
     if (count > kUnindexedFields) {
       if (top.index.empty())
-        for (std::size_t at = 0; at < count; ++at) top.index.insert(at);
+        for (std::size_t at = 0; at < count; ++at) top.index.insert(top.fields, at);
       else
-        top.index.insert(count - 1);
+        top.index.insert(top.fields, count - 1);
     }
     return true;
   }
 
-  std::deque<Frame> frames_;  // frames_[0, depth_) are open
+  std::deque<Frame> frames_;  // frames_[0, depth_) are open; a frame stays where it is built
   std::size_t depth_ = 0;
   Value root_;
 };
