@@ -110,7 +110,7 @@ int FrontEnd::runInteractive(int fd) {
     if (changed && loop.nowMs() - lastCheck >= 1000) {
       changed = false;
       lastCheck = loop.nowMs();
-      std::string now = driver_.screenText();
+      std::string now = driver_.screenTextNow();
       if (now != shown) {
         print("\n" + now + "velmora> ");
         shown = std::move(now);
@@ -135,7 +135,7 @@ int FrontEnd::runInteractive(int fd) {
       } else if (!line.empty()) {
         platform::DriverResult r = driver_.run(line);
         reportDevice();
-        shown = driver_.screenText();
+        shown = driver_.screenTextNow();
         print(shown);
         if (!r) print("! " + r.error + "\n");
       }

@@ -24,11 +24,11 @@ struct Settings {
   double fallbackLongitude = 0;
 
   // The largest answer each kind of request accepts, in bytes.
-  std::int64_t feedMaxBytes = 32 * 1024 * 1024;        // home configuration, events, deals, shortener
-  std::int64_t pageMaxBytes = 32 * 1024 * 1024;        // web pages and every other text answer
+  std::int64_t feedMaxBytes = 32 * 1024 * 1024;        // home configuration, events, deals
+  std::int64_t pageMaxBytes = 32 * 1024 * 1024;        // web pages, the shortener, every other text answer
   std::int64_t pictureMaxBytes = 8 * 1024 * 1024;      // listing and home-tile pictures
   std::int64_t narrationMaxBytes = 256 * 1024 * 1024;  // one narration file
-  // A narration download that receives nothing for this long fails (whole seconds).
+  // A narration download that receives nothing for this long fails.
   std::int64_t narrationIdleTimeoutMs = 30'000;
 
   // The request options of each kind: the bound above, the client's time-outs;

@@ -240,7 +240,9 @@ int FileSystem::removePartials() const {
   std::vector<fs::path> partials;
   for (auto it = fs::recursive_directory_iterator(storageDir_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->is_regular_file(ec) && !it->is_symlink(ec) && isPartialName(it->path().filename().string()))
+    // An entry that cannot be read is passed over; the walk goes on.
+    std::error_code entry;
+    if (it->symlink_status(entry).type() == fs::file_type::regular && isPartialName(it->path().filename().string()))
       partials.push_back(it->path());
   }
   for (const auto& path : partials) removed += fs::remove(path, ec) ? 1 : 0;

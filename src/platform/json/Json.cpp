@@ -1,11 +1,12 @@
 #include "platform/json/Json.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,54 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// SipHash-1-3 under a key drawn once per process: keys sent from outside
+// cannot be chosen to collide, so a hostile object cannot make its index slow.
+class KeyedHash {
+ public:
+  KeyedHash() {
+    std::random_device random;
+    k0_ = std::uint64_t{random()} << 32 | random();
+    k1_ = std::uint64_t{random()} << 32 | random();
+  }
+
+  std::uint64_t operator()(std::string_view text) const {
+    std::uint64_t v0 = k0_ ^ 0x736f6d6570736575ULL, v1 = k1_ ^ 0x646f72616e646f6dULL;
+    std::uint64_t v2 = k0_ ^ 0x6c7967656e657261ULL, v3 = k1_ ^ 0x7465646279746573ULL;
+    auto round = [&] {
+      v0 += v1, v1 = std::rotl(v1, 13), v1 ^= v0, v0 = std::rotl(v0, 32);
+      v2 += v3, v3 = std::rotl(v3, 16), v3 ^= v2;
+      v0 += v3, v3 = std::rotl(v3, 21), v3 ^= v0;
+      v2 += v1, v1 = std::rotl(v1, 17), v1 ^= v2, v2 = std::rotl(v2, 32);
+    };
+    auto mix = [&](std::uint64_t word) {
+      v3 ^= word;
+      round();
+      v0 ^= word;
+    };
+    const std::size_t whole = text.size() & ~std::size_t{7};
+    for (std::size_t at = 0; at < whole; at += 8) mix(littleEndian(text.substr(at, 8)));
+    mix(std::uint64_t{text.size() & 0xff} << 56 | littleEndian(text.substr(whole)));
+    v2 ^= 0xff;
+    round(), round(), round();
+    return v0 ^ v1 ^ v2 ^ v3;
+  }
+
+ private:
+  // Up to 8 bytes as a little-endian number.
+  static std::uint64_t littleEndian(std::string_view bytes) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return word;
+  }
+
+  std::uint64_t k0_, k1_;
+};
+
+const KeyedHash& keyedHash() {
+  static const KeyedHash hash;
+  return hash;
+}
 
 // Builds Values straight from the parser's events, without an intermediate
 // document. A container's elements are gathered at its depth (the gathering
@@ -118,7 +167,7 @@ class ValueBuilder {
 
    private:
     static std::uint32_t hashOf(std::string_view key) {
-      return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+      return static_cast<std::uint32_t>(keyedHash()(key));
     }
     static std::size_t positionOf(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
     std::size_t mask() const { return slots_.size() - 1; }

@@ -260,7 +260,9 @@ bool EventLoop::quitRequested() const { return impl_->quit; }
 void EventLoop::runUntilIdle() { impl_->runUntilIdle(); }
 
 bool EventLoop::runUntilIdleFor(std::int64_t maxWaitMs) {
-  return impl_->runUntilIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(maxWaitMs, 0)));
+  // Held to a day, so that the deadline cannot overflow the clock.
+  const std::int64_t ms = std::clamp<std::int64_t>(maxWaitMs, 0, 24 * 3600 * 1000);
+  return impl_->runUntilIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
 void EventLoop::advance(std::int64_t ms) {

@@ -87,10 +87,25 @@ std::string describe(const Target& t) { return t.label.empty() ? t.id : "\"" + t
 void Driver::settle() {
   if (!Env::installed()) return;
   EventLoop& loop = Env::current().loop();
-  if (loop.clockKind() == EventLoop::ClockKind::Manual)
+  if (loop.clockKind() == EventLoop::ClockKind::Manual) {
     loop.runUntilIdle();
-  else
-    loop.runUntilIdleFor(kSettleMs);
+    return;
+  }
+  std::int64_t budget = kSettleMs;
+  if (settleBy_) budget = std::chrono::ceil<std::chrono::milliseconds>(*settleBy_ - std::chrono::steady_clock::now()).count();
+  loop.runUntilIdleFor(std::max<std::int64_t>(budget, 0));
+}
+
+std::string Driver::screenTextNow() {
+  if (Env::installed()) {
+    EventLoop& loop = Env::current().loop();
+    if (loop.clockKind() == EventLoop::ClockKind::Manual)
+      loop.runUntilIdle();
+    else
+      loop.runUntilIdleFor(0);
+  }
+  snapshot_ = TextView::render(app_);
+  return snapshot_.text;
 }
 
 const TextView::Snapshot& Driver::snapshot() {
@@ -251,6 +266,14 @@ DriverResult Driver::position(double lat, double lng) {
 }
 
 DriverResult Driver::run(std::string_view commandLine) {
+  // All the settling of one command shares one budget on the system clock.
+  settleBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+  DriverResult result = runCommand(commandLine);
+  settleBy_.reset();
+  return result;
+}
+
+DriverResult Driver::runCommand(std::string_view commandLine) {
   auto [word, rest] = firstWord(commandLine);
   if (word.empty() || word.front() == '#') return {};
   if (word == "show") {

@@ -3,8 +3,9 @@
 // front end. Every command first settles (runs the loop, a layout pass), acts,
 // and settles again. On the manual clock settling lets all outstanding work
 // finish, so that a script runs the same every time; on the system clock it
-// waits for outstanding work at most kSettleMs, so that a command never waits
-// on the network (answers that come later are for the caller to show).
+// waits for outstanding work at most kSettleMs in all for one command, so that a
+// command never waits on the network (answers that come later are for the
+// caller to show).
 // Commands answer with a DriverResult; a failed one changes nothing and says why.
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
@@ -12,7 +13,9 @@
 //   pan ID DX DY · pinch ID SX SY (gestures on the shown component of that id)
 //   wait MS (at most a day; manual clock: advances it; system clock: runs the loop that long)
 //   position LAT LNG (finite and in range; feeds the device's sensor) · expect TEXT · show
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +60,9 @@ class Driver {
 
   // The text view, after settling.
   std::string screenText();
+  // The text view of the screens as they are: on the system clock it runs only
+  // what is ready and waits for nothing.
+  std::string screenTextNow();
   const TextView::Snapshot& snapshot();
   void settle();
 
@@ -64,6 +70,7 @@ class Driver {
   void setMenuButtonId(std::string id) { menuButtonId_ = std::move(id); }
 
  private:
+  DriverResult runCommand(std::string_view commandLine);
   DriverResult act(const TextView::Target& target);
   // Finds the shown component, makes the gesture (false: it took none), settles.
   template <typename Gesture>
@@ -71,6 +78,7 @@ class Driver {
   Application& app_;
   TextView::Snapshot snapshot_;
   std::string menuButtonId_ = "listButton";
+  std::optional<std::chrono::steady_clock::time_point> settleBy_;  // while a command runs
 };
 
 }  // namespace platform
