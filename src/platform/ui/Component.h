@@ -72,7 +72,6 @@ class Component : public EventDispatcher {
   // The size a parent's layout gives (a navigator to its screens, say); an
   // explicit size still wins. A change invalidates the layout.
   void setLayoutSize(double w, double h);
-  const std::optional<double>& layoutWidth() const { return layoutWidth_; }
   // Explicit or given by a layout: not measured from the content.
   bool hasGivenWidth() const { return explicitWidth_ || layoutWidth_; }
   virtual double measuredWidth() const { return 0; }

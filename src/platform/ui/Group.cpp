@@ -26,32 +26,16 @@ double measure(const std::vector<std::unique_ptr<Component>>& children, bool alo
 }  // namespace
 
 double Group::measuredHeight() const {
-  if (layout_ == Layout::Tile) {
-    auto cells = laidOutChildren();
-    return TileLayout(TileLayout::wrapWidth(*this), cells, gap_).heightOf(cells.size());
-  }
+  if (layout_ == Layout::Tile) return tiles().height();
   return measure(children(), layout_ != Layout::Horizontal, gap_, true);
 }
 
 double Group::measuredWidth() const { return measure(children(), layout_ == Layout::Horizontal, gap_, false); }
 
-}  // namespace platform
-
-namespace platform {
-
-std::vector<Component*> Group::laidOutChildren() const {
-  std::vector<Component*> out;
-  for (auto& c : children())
-    if (c->isShown() && c->includeInLayout()) out.push_back(c.get());
-  return out;
-}
-
-TileLayout Group::tiles() const { return TileLayout(TileLayout::wrapWidth(*this), laidOutChildren(), gap_); }
+TileLayout Group::tiles() const { return TileLayout::of(*this, children(), gap_); }
 
 void Group::updateDisplayList(double, double) {
-  if (layout_ != Layout::Tile) return;
-  auto cells = laidOutChildren();
-  TileLayout(TileLayout::wrapWidth(*this), cells, gap_).place(cells);
+  if (layout_ == Layout::Tile) tiles().place();
 }
 
 }  // namespace platform

@@ -4,8 +4,6 @@
 // group's width (see TileLayout) and are placed at each layout pass. The text
 // view prints a horizontal group's children on one line, and each row of tiles
 // on one line.
-#include <vector>
-
 #include "platform/ui/Component.h"
 #include "platform/ui/TileLayout.h"
 
@@ -28,9 +26,7 @@ class Group : public Component {
   double measuredHeight() const override;
   double measuredWidth() const override;
 
-  // The shown children that take part in the layout, in order.
-  std::vector<Component*> laidOutChildren() const;
-  // The tiles of the laid-out children at the group's width.
+  // The tiles of the shown children that take part in the layout.
   TileLayout tiles() const;
   void updateDisplayList(double width, double height) override;
 

@@ -42,19 +42,10 @@ void List::setLayout(Layout layout) {
   rebuild();
 }
 
-std::vector<Component*> List::shownRenderers() const {
-  std::vector<Component*> out;
-  for (auto* r : renderers_)
-    if (r->isShown() && r->includeInLayout()) out.push_back(r);
-  return out;
-}
-
-TileLayout List::tiles() const { return TileLayout(TileLayout::wrapWidth(*this), shownRenderers()); }
+TileLayout List::tiles() const { return TileLayout::of(*this, renderers_); }
 
 void List::updateDisplayList(double, double) {
-  if (layout_ != Layout::Tile) return;
-  auto cells = shownRenderers();
-  TileLayout(TileLayout::wrapWidth(*this), cells).place(cells);
+  if (layout_ == Layout::Tile) tiles().place();
 }
 
 void List::setSelectedIndex(int i) {

@@ -44,7 +44,7 @@ class List : public Component {
 
   Layout layout() const { return layout_; }
   void setLayout(Layout layout);
-  // The cells of the shown renderers at the list's width (tile layout).
+  // The tiles of the shown renderers that take part in the layout.
   TileLayout tiles() const;
   void updateDisplayList(double width, double height) override;
 
@@ -89,8 +89,6 @@ class List : public Component {
   void rebuild();
   void giveRows();
   void providerChanged(const ListChange& change);
-
-  std::vector<Component*> shownRenderers() const;
 
   Layout layout_ = Layout::Vertical;
   RecordList* provider_ = nullptr;

@@ -88,9 +88,10 @@ class Printer {
       return;
     }
     if (auto* g = dynamic_cast<Group*>(&c); g && g->layout() == Group::Layout::Tile && !isContainerOfBlocks(c)) {
+      TileLayout tiles = g->tiles();
       std::vector<std::string> cells;
-      for (Component* cell : g->laidOutChildren()) cells.push_back(inlineOf(*cell, true));
-      tileLines(indent, g->tiles(), cells);
+      for (Component* cell : tiles.cells()) cells.push_back(inlineOf(*cell, true));
+      tileLines(indent, tiles, cells);
       return;
     }
     if (auto* label = dynamic_cast<Label*>(&c)) return multiline(indent, HtmlText::clean(label->text()));
