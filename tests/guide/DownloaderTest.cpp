@@ -50,6 +50,15 @@ platform::HttpOptions narrationOptions() {
 // httplib answers a Range by itself; forgetting the request's ranges makes a server that ignores them.
 void ignoreRange(const httplib::Request& request) { const_cast<httplib::Request&>(request).ranges.clear(); }
 
+// Promises the whole body, sends its first kHalf bytes and drops the connection.
+void serveCutOff(httplib::Response& r, const std::string& body) {
+  r.set_content_provider(body.size(), "audio/mpeg", [&body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+    if (offset > 0) return false;
+    sink.write(body.data(), kHalf);
+    return true;
+  });
+}
+
 class DownloaderTest : public ::testing::Test {
  protected:
   DownloaderTest()
@@ -61,6 +70,7 @@ class DownloaderTest : public ::testing::Test {
     s.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
       std::lock_guard lock(mutex_);
       ranges_.push_back(request.get_header_value("Range"));
+      ifRanges_.push_back(request.get_header_value("If-Range"));
       return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/a.mp3", [](const httplib::Request&, httplib::Response& r) { r.set_content(kMp3, "audio/mpeg"); });
@@ -70,14 +80,7 @@ class DownloaderTest : public ::testing::Test {
       r.set_content("<html><head><title>Sign in to the Wi-Fi</title></head><body>Accept the terms</body></html>",
                     "text/html");
     });
-    // Promises a whole narration, sends kHalf bytes and drops the connection.
-    s.Get("/cut.mp3", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content_provider(kMp3.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-        if (offset > 0) return false;
-        sink.write(kMp3.data(), kHalf);
-        return true;
-      });
-    });
+    s.Get("/cut.mp3", [](const httplib::Request&, httplib::Response& r) { serveCutOff(r, kMp3); });
     // Sends kHalf bytes, then nothing until the server stops.
     s.Get("/stall.mp3", [this](const httplib::Request&, httplib::Response& r) {
       r.set_content_provider(kMp3.size(), "audio/mpeg", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -103,6 +106,15 @@ class DownloaderTest : public ::testing::Test {
     std::lock_guard lock(mutex_);
     return ranges_;
   }
+  std::vector<std::string> ifRanges() {
+    std::lock_guard lock(mutex_);
+    return ifRanges_;
+  }
+  void clearRequests() {
+    std::lock_guard lock(mutex_);
+    ranges_.clear();
+    ifRanges_.clear();
+  }
   void run(const std::string& path, const std::string& name) {
     log.types.clear();
     downloader.download(url(path), name);
@@ -115,7 +127,10 @@ class DownloaderTest : public ::testing::Test {
   support::EventLog log;
   std::mutex mutex_;
   std::vector<std::string> ranges_;
+  std::vector<std::string> ifRanges_;
 };
+
+const std::string kResume = "bytes=" + std::to_string(kHalf) + "-";
 
 TEST_F(DownloaderTest, ACompleteTransferLeavesTheWholeBodyThenAnnouncesIt) {
   std::vector<DownloadEvent> events;
@@ -213,18 +228,11 @@ TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedO
     const std::string path = c.honoursRange ? "/resumable.mp3" : "/whole.mp3";
     int served = 0;
     server.server().Get(path, [&, honours = c.honoursRange](const httplib::Request& request, httplib::Response& r) {
-      if (++served == 1) {
-        r.set_content_provider(kMp3.size(), "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-          if (offset > 0) return false;
-          sink.write(kMp3.data(), kHalf);
-          return true;
-        });
-        return;
-      }
+      if (++served == 1) return serveCutOff(r, kMp3);
       if (!honours) ignoreRange(request);
       r.set_content(kMp3, "audio/mpeg");
     });
-    ranges_.clear();
+    clearRequests();
     const std::string name = path.substr(1);
 
     run(path, name);
@@ -234,7 +242,7 @@ TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedO
 
     run(path, name);
     EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
-    EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=" + std::to_string(kHalf) + "-"}));
+    EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume}));
     EXPECT_TRUE(stored(name) == kMp3) << stored(name).size() << " bytes";
     EXPECT_EQ(storageFiles(), std::vector<std::string>{name});
     fx.files.removeFromStorage(name);
@@ -245,8 +253,9 @@ TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedO
 // whole body, without Content-Range) cannot be continued: the partial goes,
 // and the next transfer starts from the beginning.
 TEST_F(DownloaderTest, ARangeAnswerForAnotherRangeStartsTheFileOver) {
-  std::ofstream(fx.storageDir / "odd.mp3.partial", std::ios::binary) << kMp3.substr(0, kHalf);
-  server.server().Get("/odd.mp3", [](const httplib::Request&, httplib::Response& r) {
+  int served = 0;
+  server.server().Get("/odd.mp3", [&](const httplib::Request&, httplib::Response& r) {
+    if (++served == 1) return serveCutOff(r, kMp3);
     r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
       if (offset == 0) sink.write(kMp3.data(), kMp3.size());
       else sink.done();
@@ -254,23 +263,163 @@ TEST_F(DownloaderTest, ARangeAnswerForAnotherRangeStartsTheFileOver) {
     });
   });
   run("/odd.mp3", "odd.mp3");
+  run("/odd.mp3", "odd.mp3");
   EXPECT_EQ(log.types, (std::vector<std::string>{"DownloadError"}));
   EXPECT_EQ(storageFiles(), std::vector<std::string>{});
   run("/odd.mp3", "odd.mp3");
   EXPECT_EQ(log.types.back(), "DownloadComplete");
   EXPECT_TRUE(stored("odd.mp3") == kMp3);
-  EXPECT_EQ(ranges(), (std::vector<std::string>{"bytes=" + std::to_string(kHalf) + "-", ""}));
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume, ""}));
 }
 
-// A partial file that already holds the whole narration (a run cut off after
-// the last byte) is refused a range (416): the file is fetched whole at once.
+// A partial file that already holds the whole narration (its answer, of no
+// stated length, was cut off after the last byte) is refused a range (416):
+// the file is fetched whole at once.
 TEST_F(DownloaderTest, ARefusedRangeFetchesTheWholeFileAtOnce) {
-  std::ofstream(fx.storageDir / "a.mp3.partial", std::ios::binary) << kMp3;
-  run("/a.mp3", "a.mp3");
+  int served = 0;
+  server.server().Get("/all.mp3", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_header("ETag", "\"v1\"");
+    if (++served > 1) return r.set_content(kMp3, "audio/mpeg");
+    r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(kMp3.data(), kMp3.size());
+      return true;
+    });
+  });
+  run("/all.mp3", "all.mp3");
+  EXPECT_TRUE(stored("all.mp3.partial") == kMp3);
+  run("/all.mp3", "all.mp3");
   EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
-  EXPECT_EQ(ranges(), (std::vector<std::string>{"bytes=" + std::to_string(kMp3.size()) + "-", ""}));
-  EXPECT_TRUE(stored("a.mp3") == kMp3);
-  EXPECT_EQ(storageFiles(), std::vector<std::string>{"a.mp3"});
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=" + std::to_string(kMp3.size()) + "-", ""}));
+  EXPECT_TRUE(stored("all.mp3") == kMp3);
+  EXPECT_EQ(storageFiles(), std::vector<std::string>{"all.mp3"});
+}
+
+// The rest of a narration is taken only from the version its partial came
+// from: one changed on the server in between arrives whole, never spliced onto
+// the old beginning, whether the server honours If-Range or not, and whether
+// the first answer named a validator or only a length.
+TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSpliced) {
+  struct Case {
+    const char* what;
+    bool etag;
+    bool honoursIfRange;
+    std::vector<std::string> ranges;
+    std::vector<std::string> ifRanges;
+  };
+  const Case cases[] = {
+      {"the server honours If-Range", true, true, {"", kResume}, {"", "\"v1\""}},
+      {"the server ignores If-Range", true, false, {"", kResume, ""}, {"", "\"v1\"", ""}},
+      {"no validator, another length", false, false, {"", kResume, ""}, {"", "", ""}},
+  };
+  const Case* current = nullptr;
+  int served = 0;
+  server.server().Get("/changed.mp3", [&](const httplib::Request& request, httplib::Response& r) {
+    if (current->etag) r.set_header("ETag", served == 0 ? "\"v1\"" : "\"v2\"");
+    if (++served == 1) return serveCutOff(r, kMp3);
+    if (current->honoursIfRange && request.get_header_value("If-Range") != "\"v2\"") ignoreRange(request);
+    r.set_content(kOtherMp3, "audio/mpeg");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    current = &c;
+    served = 0;
+    clearRequests();
+    run("/changed.mp3", "changed.mp3");
+    run("/changed.mp3", "changed.mp3");
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
+    EXPECT_TRUE(stored("changed.mp3") == kOtherMp3) << stored("changed.mp3").size() << " bytes";
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{"changed.mp3"});
+    EXPECT_EQ(ranges(), c.ranges);
+    EXPECT_EQ(ifRanges(), c.ifRanges);
+    fx.files.removeFromStorage("changed.mp3");
+  }
+}
+
+// A partial that nothing ties to the URL asked for (one an earlier run left, one
+// of another URL, one whose answer gave neither validator nor length) is not
+// continued: the whole file is asked for.
+TEST_F(DownloaderTest, APartialOfUnknownOriginIsStartedOver) {
+  int served = 0;
+  server.server().Get("/unsized.mp3", [&](const httplib::Request&, httplib::Response& r) {
+    if (++served > 1) return r.set_content(kMp3, "audio/mpeg");
+    r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(kMp3.data(), kHalf);
+      return true;
+    });
+  });
+  std::ofstream(fx.storageDir / "left.mp3.partial", std::ios::binary) << kOtherMp3.substr(0, kHalf);
+  run("/a.mp3", "left.mp3");
+  run("/cut.mp3", "moved.mp3");
+  run("/a.mp3", "moved.mp3");
+  run("/unsized.mp3", "unsized.mp3");
+  EXPECT_TRUE(stored("unsized.mp3.partial") == kMp3.substr(0, kHalf));
+  run("/unsized.mp3", "unsized.mp3");
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "", "", "", ""}));
+  for (const char* name : {"left.mp3", "moved.mp3", "unsized.mp3"}) EXPECT_TRUE(stored(name) == kMp3) << name;
+}
+
+// A resume that meets a passing failure (a server error, too many requests)
+// keeps the partial for the next one; an answer that says the narration is
+// gone or refused drops it.
+TEST_F(DownloaderTest, AFailedResumeKeepsThePartialOnlyWhenTheFailureMayPass) {
+  struct Case {
+    int status;
+    bool kept;
+  };
+  int status = 0;
+  int served = 0;
+  server.server().Get("/flaky.mp3", [&](const httplib::Request& request, httplib::Response& r) {
+    if (++served == 1) return serveCutOff(r, kMp3);
+    if (served == 2) {
+      ignoreRange(request);
+      r.status = status;
+      return r.set_content("not now", "text/plain");
+    }
+    r.set_content(kMp3, "audio/mpeg");
+  });
+  for (const Case c : {Case{503, true}, Case{500, true}, Case{429, true}, Case{408, true}, Case{404, false},
+                       Case{410, false}, Case{403, false}}) {
+    SCOPED_TRACE(c.status);
+    status = c.status;
+    served = 0;
+    clearRequests();
+    run("/flaky.mp3", "flaky.mp3");
+    run("/flaky.mp3", "flaky.mp3");
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "DownloadError"}));
+    EXPECT_EQ(fs::exists(fx.storageDir / "flaky.mp3.partial"), c.kept);
+    run("/flaky.mp3", "flaky.mp3");
+    EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume, c.kept ? kResume : ""}));
+    EXPECT_TRUE(stored("flaky.mp3") == kMp3);
+    fx.files.removeFromStorage("flaky.mp3");
+  }
+}
+
+// A range answer that stops short of the file's end is not taken for the whole
+// narration: its bytes stay in the partial, and the next transfer asks for the rest.
+TEST_F(DownloaderTest, ARangeAnswerEndingShortOfTheWholeIsContinuedNotCommitted) {
+  constexpr std::size_t kPiece = 1000;
+  int served = 0;
+  server.server().Get("/capped.mp3", [&](const httplib::Request& request, httplib::Response& r) {
+    if (++served == 1) return serveCutOff(r, kMp3);
+    if (served == 2) {
+      ignoreRange(request);
+      r.status = 206;
+      r.set_header("Content-Range", "bytes " + std::to_string(kHalf) + "-" + std::to_string(kHalf + kPiece - 1) +
+                                        "/" + std::to_string(kMp3.size()));
+      return r.set_content(kMp3.substr(kHalf, kPiece), "audio/mpeg");
+    }
+    r.set_content(kMp3, "audio/mpeg");
+  });
+  run("/capped.mp3", "capped.mp3");
+  run("/capped.mp3", "capped.mp3");
+  EXPECT_EQ(log.types, (std::vector<std::string>{"open", "DownloadError"}));
+  EXPECT_EQ(storageFiles(), std::vector<std::string>{"capped.mp3.partial"});
+  EXPECT_TRUE(stored("capped.mp3.partial") == kMp3.substr(0, kHalf + kPiece));
+  run("/capped.mp3", "capped.mp3");
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume, "bytes=" + std::to_string(kHalf + kPiece) + "-"}));
+  EXPECT_TRUE(stored("capped.mp3") == kMp3);
 }
 
 // A narration has no total time-out: a slow but steady one arrives, however

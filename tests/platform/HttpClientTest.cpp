@@ -28,11 +28,13 @@ std::string patternBody(std::size_t n) {
 // Everything a stream handed on, in the order it came.
 struct StreamLog {
   std::vector<std::string> notices;  // "open 200", "data", "progress", "complete", "error ..."
+  std::vector<HttpStreamHead> heads;
   std::string data;
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
 
   HttpStreamHandlers handlers() {
     HttpStreamHandlers h;
+    h.onHead = [this](const HttpStreamHead& head) { heads.push_back(head); };
     h.onOpen = [this](int status) { notices.push_back("open " + std::to_string(status)); };
     h.onData = [this](std::string_view bytes) {
       if (notices.empty() || notices.back() != "data") notices.push_back("data");
@@ -170,6 +172,62 @@ TEST_F(HttpClientTest, StreamReportsErrorStatusAndBrokenTransfers) {
   EXPECT_EQ(dropped.notices.front(), "open 200");
   EXPECT_EQ(dropped.notices.back().rfind("error ", 0), 0u) << dropped.notices.back();
   EXPECT_EQ(std::count(dropped.notices.begin(), dropped.notices.end(), "complete"), 0);
+}
+
+// A stream tells what its answer's headers say of the resource (a validator
+// for If-Range, and its whole length, also for a range), and sends If-Range
+// with a range request.
+TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
+  std::string ifRange;
+  server_.server().Get("/tagged", [&](const httplib::Request& request, httplib::Response& res) {
+    ifRange = request.get_header_value("If-Range");
+    if (request.has_param("etag")) res.set_header("ETag", request.get_param_value("etag"));
+    res.set_header("Last-Modified", "Tue, 01 Jul 2025 10:00:00 GMT");
+    res.set_content("0123456789", "text/plain");
+  });
+  server_.server().Get("/unsized", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) sink.write("0123456789", 10);
+      else sink.done();
+      return true;
+    });
+  });
+  const std::string modified = "Tue, 01 Jul 2025 10:00:00 GMT";
+  struct Case {
+    const char* path;
+    std::int64_t rangeFrom;
+    const char* ifRangeOption;
+    int status;
+    std::string validator;
+    std::int64_t total;
+    const char* data;
+    const char* ifRangeSent;
+  };
+  const Case cases[] = {
+      {"/tagged?etag=\"s1\"", 0, "\"s1\"", 200, "\"s1\"", 10, "0123456789", ""},
+      {"/tagged?etag=\"s1\"", 4, "\"s1\"", 206, "\"s1\"", 10, "456789", "\"s1\""},
+      {"/tagged?etag=W/\"w1\"", 4, "", 206, modified, 10, "456789", ""},
+      {"/tagged", 0, "", 200, modified, 10, "0123456789", ""},
+      {"/tagged", 4, "\"s1\"\r\nX-Other: 1", 206, modified, 10, "456789", ""},
+      {"/unsized", 0, "", 200, "", -1, "0123456789", "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " from " + std::to_string(c.rangeFrom));
+    ifRange = "<none>";
+    StreamLog log;
+    HttpOptions options;
+    options.rangeFrom = c.rangeFrom;
+    options.ifRange = c.ifRangeOption;
+    HttpRequest request = http_.getStream(server_.baseUrl() + c.path, options, log.handlers());
+    loop_.runUntilIdle();
+    EXPECT_EQ(log.notices, (std::vector<std::string>{"open " + std::to_string(c.status), "data", "complete"}));
+    ASSERT_EQ(log.heads.size(), 1u);
+    EXPECT_EQ(log.heads[0].status, c.status);
+    EXPECT_EQ(log.heads[0].validator, c.validator);
+    EXPECT_EQ(log.heads[0].total, c.total);
+    EXPECT_EQ(log.data, c.data);
+    EXPECT_EQ(ifRange, c.ifRangeSent);
+  }
 }
 
 // Every answer has a size bound: one whose Content-Length is over it is refused

@@ -1,20 +1,45 @@
 #include "guide/net/Downloader.h"
 
-#include "guide/Settings.h"
+#include <unordered_map>
+
 #include "guide/net/DownloadEvent.h"
 #include "platform/Env.h"
 #include "platform/media/AudioPlayer.h"
 
 namespace guide {
+namespace {
 
-Downloader::Downloader() : Downloader(Settings::build().narrationRequest()) {}
+// What the answer that began a partial file said of its resource.
+struct PartialRecord {
+  std::string url;
+  std::string validator;
+  std::int64_t total = -1;
+};
+
+// The records of this run's partial files, by path, shared by every downloader
+// (touched on the loop only). A record goes when its partial file is dropped or
+// takes its name; the partial files an earlier run left have none.
+std::unordered_map<std::string, PartialRecord>& records() {
+  static std::unordered_map<std::string, PartialRecord> table;
+  return table;
+}
+
+// Whether the rest of a partial may be asked for: its first answer gave a validator
+// for If-Range, or at least a whole length that a 206 must repeat.
+bool resumable(const PartialRecord* record, const std::string& url) {
+  return record && record->url == url && (!record->validator.empty() || record->total >= 0);
+}
+
+// Whether a failure with this answer status may pass (the partial is kept for a later transfer).
+bool transient(int status) {
+  return status == 0 || status == 200 || status == 206 || status == 408 || status == 429 || status >= 500;
+}
+
+}  // namespace
 
 Downloader::Downloader(const platform::HttpOptions& options)
     : Downloader(platform::Env::current().loop(), platform::Env::current().http(), platform::Env::current().files(),
                  options) {}
-
-Downloader::Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files)
-    : Downloader(loop, http, files, Settings::build().narrationRequest()) {}
 
 Downloader::Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files,
                        const platform::HttpOptions& options)
@@ -30,9 +55,8 @@ void Downloader::download(const std::string& address, const std::string& name) {
   refusal_.cancel();
   closePartial(true);
   url = address;
-  answered_ = false;
+  status_ = 0;
   startOver_ = false;
-  expected_ = -1;
   auto target = files_.storagePath(name);
   partial_ = target ? files_.openPartial(name) : nullptr;
   file = target.value_or(std::filesystem::path());
@@ -41,22 +65,22 @@ void Downloader::download(const std::string& address, const std::string& name) {
     return;
   }
   platform::HttpOptions options = options_;
-  options.rangeFrom = partial_->size();
-  platform::HttpStreamHandlers handlers;
-  handlers.onOpen = [this, ranged = options.rangeFrom > 0](int status) {
-    answered_ = status == 200 || status == 206;
-    // 416: the partial file already holds all there is, or the resource changed; fetch it whole.
-    startOver_ = ranged && status == 416;
-    if (startOver_) return;
-    // The server sends the whole file again: drop what an earlier transfer left.
-    if (status == 200 && partial_->size() > 0 && !partial_->restart()) {
-      request_.cancel();
-      fail(false);
+  auto record = records().find(partial_->path().string());
+  const PartialRecord* known = record == records().end() ? nullptr : &record->second;
+  if (partial_->size() > 0 && resumable(known, url)) {
+    options.rangeFrom = partial_->size();
+    options.ifRange = known->validator;
+  } else {
+    // Nothing ties these bytes to the resource at url: they cannot be continued.
+    if (known) records().erase(record);
+    if (partial_->size() > 0 && !partial_->restart()) {
+      refusal_ = loop_.after(0, [this] { fail(false); });
       return;
     }
-    dispatchEvent(platform::Event(OPEN));
-  };
-  handlers.onProgress = [this](std::int64_t, std::int64_t total) { expected_ = total; };
+  }
+  ranged_ = options.rangeFrom > 0;
+  platform::HttpStreamHandlers handlers;
+  handlers.onHead = [this, name](const platform::HttpStreamHead& head) { onHead(head, name); };
   handlers.onData = [this](std::string_view bytes) {
     if (!partial_->write(bytes)) {
       request_.cancel();
@@ -64,25 +88,50 @@ void Downloader::download(const std::string& address, const std::string& name) {
     }
   };
   handlers.onComplete = [this] { onComplete(); };
-  handlers.onError = [this, name](const std::string& error) {
-    if (startOver_) {
-      startOver_ = false;
-      closePartial(false);
-      refusal_ = loop_.after(0, [this, name] { download(url, name); });
-      return;
-    }
-    fail(answered_ && error != platform::HttpClient::TOO_LARGE);
-  };
+  handlers.onError = [this, name](const std::string& error) { onError(error, name); };
   request_ = http_.getStream(url, options, std::move(handlers));
 }
 
+void Downloader::onHead(const platform::HttpStreamHead& head, const std::string& name) {
+  status_ = head.status;
+  // 416: the partial file already holds all there is, or the resource changed; fetch it whole.
+  startOver_ = ranged_ && status_ == 416;
+  if (startOver_) return;
+  if (status_ == 206) {
+    PartialRecord& record = records()[partial_->path().string()];
+    // The rest of a resource of another length belongs to another version of it.
+    if (record.total >= 0 && head.total != record.total) {
+      request_.cancel();
+      startOver(name);
+      return;
+    }
+    if (record.total < 0) record.total = head.total;
+  } else if (status_ == 200) {
+    // The server sends the whole file again: drop what an earlier transfer left.
+    if (partial_->size() > 0 && !partial_->restart()) {
+      request_.cancel();
+      fail(false);
+      return;
+    }
+    records()[partial_->path().string()] = PartialRecord{url, head.validator, head.total};
+  }
+  dispatchEvent(platform::Event(OPEN));
+}
+
 void Downloader::onComplete() {
-  const bool whole = expected_ < 0 || partial_->size() == expected_;
-  if (!whole || !platform::AudioPlayer::hasMpegFrames(partial_->path())) {
+  // A range answer may end before the resource does; what came is kept to be continued.
+  auto record = records().find(partial_->path().string());
+  const std::int64_t total = record == records().end() ? -1 : record->second.total;
+  if (total >= 0 && partial_->size() != total) {
+    fail(partial_->size() < total);
+    return;
+  }
+  if (!platform::AudioPlayer::hasMpegFrames(partial_->path())) {
     fail(false);
     return;
   }
   dispatchEvent(platform::Event(DATA));
+  records().erase(partial_->path().string());
   auto partial = std::move(partial_);
   if (!partial->commit()) {
     fail(false);
@@ -92,6 +141,20 @@ void Downloader::onComplete() {
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_COMPLETE, url, file));
 }
 
+void Downloader::onError(const std::string& error, const std::string& name) {
+  if (startOver_) {
+    startOver(name);
+    return;
+  }
+  fail(transient(status_) && error != platform::HttpClient::TOO_LARGE && error != platform::HttpClient::WRONG_RANGE);
+}
+
+void Downloader::startOver(const std::string& name) {
+  startOver_ = false;
+  closePartial(false);
+  refusal_ = loop_.after(0, [this, name] { download(url, name); });
+}
+
 void Downloader::fail(bool keepPartial) {
   closePartial(keepPartial);
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_ERROR, url, file));
@@ -99,7 +162,10 @@ void Downloader::fail(bool keepPartial) {
 
 void Downloader::closePartial(bool keep) {
   if (!partial_) return;
-  if (!keep || partial_->size() == 0) partial_->discard();
+  if (!keep || partial_->size() == 0) {
+    records().erase(partial_->path().string());
+    partial_->discard();
+  }
   partial_.reset();
 }
 

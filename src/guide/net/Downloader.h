@@ -2,16 +2,22 @@
 // Copies the body of one URL into one file of application storage, one transfer
 // at a time; a new download() drops the transfer in progress. The body goes to
 // the partial file "<name>.partial", which takes the target's name only when the
-// answer is complete (its Content-Length reached, where one is given) and holds
-// MPEG audio, so storage never holds a partial or foreign file under that name.
-// A transfer cut off after its answer began (a broken connection, no data for
-// the idle time-out, the downloader gone) keeps its partial file, and the next
-// download of that name asks only for the rest: a 206 answer continues it, a 200
-// answer starts it over, a 416 (no such range) fetches it whole at once. Partial files live until the next start of the app.
+// answer is complete (the resource's whole length reached, where one is given)
+// and holds MPEG audio, so storage never holds a partial or foreign file under
+// that name. A transfer cut off after its answer began, or failed in a way that
+// may pass (a broken connection, no data for the idle time-out, a 5xx, 408 or
+// 429, a range answer ending short, the downloader gone), keeps its partial file,
+// and the next download of that name from the same URL in this run asks only for
+// the rest, on condition that the resource is still the one the partial came
+// from (If-Range with its first answer's validator): a 206 of the same whole
+// length continues it, a 200 starts it over, a 416 (no such range) or a 206 of
+// another whole length fetches it whole at once. A partial of another URL, or
+// whose first answer gave neither a validator nor a length, is started over.
+// Partial files live until the next start of the app.
 // Every notice comes later on the loop: "open" (the answer has begun), then on
 // success "data" (a non-empty body was written), "complete" and DownloadEvent
 // "DownloadComplete"; on a refused name, a failed connection, a status outside
-// 200-299, a cut-off or oversized body, or a body that is not MPEG audio,
+// 200-299, a cut-off, short or oversized body, or a body that is not MPEG audio,
 // DownloadEvent "DownloadError" and the target is left as it was.
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +38,8 @@ class Downloader : public platform::EventDispatcher {
   static inline const std::string COMPLETE = "complete";
 
   // The loop, files and HTTP client of Env::current(); requests use options
-  // (by default the build's narration request: its size bound and idle time-out).
-  Downloader();
+  // (the narration request: its size bound and idle time-out).
   explicit Downloader(const platform::HttpOptions& options);
-  Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files);
   Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files,
              const platform::HttpOptions& options);
   ~Downloader() override;
@@ -47,7 +51,11 @@ class Downloader : public platform::EventDispatcher {
   std::filesystem::path file;   // its target in storage (empty for a refused name)
 
  private:
+  void onHead(const platform::HttpStreamHead& head, const std::string& name);
   void onComplete();
+  void onError(const std::string& error, const std::string& name);
+  // Drops the partial and fetches name whole, later on the loop.
+  void startOver(const std::string& name);
   // Announces the failure; keepPartial leaves the bytes so far for a later transfer.
   void fail(bool keepPartial);
   void closePartial(bool keep);
@@ -58,9 +66,9 @@ class Downloader : public platform::EventDispatcher {
   platform::HttpOptions options_;
   platform::HttpRequest request_;
   std::unique_ptr<platform::PartialFile> partial_;
-  bool answered_ = false;       // the answer began with a status of 200 or 206
+  int status_ = 0;              // of the answer, 0 while none came
+  bool ranged_ = false;         // the request asks for the rest of the partial
   bool startOver_ = false;      // the server refused the range: the next attempt asks for the whole
-  std::int64_t expected_ = -1;  // the whole file's length, -1 while unknown
   platform::Timer refusal_;
 };
 

@@ -52,6 +52,10 @@ struct Request {
   std::int64_t offset = 0;          // where that body begins in the resource
   std::int64_t contentLength = -1;  // of the answer being read, -1 when not given
   std::int64_t rangeStart = -1;     // first byte of its Content-Range, -1 when none
+  std::int64_t rangeTotal = -1;     // the whole length its Content-Range gives, -1 when none or "*"
+  std::string etag;                 // its ETag, when strong
+  std::string lastModified;
+  curl_slist* headers = nullptr;
   bool tooLarge = false;
   bool wrongRange = false;
 };
@@ -77,16 +81,35 @@ std::int64_t leadingNumber(std::string_view text) {
   return ec == std::errc() && end != text.data() ? value : -1;
 }
 
-// Reads the headers that bound or place the body; true at the end of the headers.
+// A header value without the line end and trailing blanks; empty when longer than a validator may be.
+std::string trimmedValue(std::string_view value) {
+  constexpr std::size_t kMaxValidator = 512;
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+  return value.size() <= kMaxValidator ? std::string(value) : std::string();
+}
+
+// Reads the headers that bound, place or identify the body; true at the end of the headers.
 bool readHeaderLine(Request& state, std::string_view line) {
   if (line == "\r\n" || line == "\n") return true;
   if (line.starts_with("HTTP/")) {
     state.contentLength = -1;
     state.rangeStart = -1;
+    state.rangeTotal = -1;
+    state.etag.clear();
+    state.lastModified.clear();
   } else if (auto length = headerValue(line, "content-length")) {
     state.contentLength = leadingNumber(*length);
   } else if (auto range = headerValue(line, "content-range")) {
-    if (range->starts_with("bytes ")) state.rangeStart = leadingNumber(range->substr(6));
+    if (range->starts_with("bytes ")) {
+      state.rangeStart = leadingNumber(range->substr(6));
+      const std::size_t slash = range->find('/');
+      if (slash != std::string_view::npos) state.rangeTotal = leadingNumber(range->substr(slash + 1));
+    }
+  } else if (auto etag = headerValue(line, "etag")) {
+    // A weak tag cannot vouch for a byte range.
+    if (!etag->starts_with("W/")) state.etag = trimmedValue(*etag);
+  } else if (auto modified = headerValue(line, "last-modified")) {
+    state.lastModified = trimmedValue(*modified);
   }
   return false;
 }
@@ -111,7 +134,7 @@ bool acceptBody(Request& state) {
 // What the worker hands a stream's handlers in one go, in this order.
 struct StreamUpdate {
   bool open = false;
-  int status = 0;
+  HttpStreamHead head;
   std::string data;
   bool progress = false;
   std::int64_t loaded = 0;
@@ -159,7 +182,8 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 void deliverStream(const RequestPtr& state, StreamUpdate& update) {
   auto& handlers = state->handlers;
   auto wanted = [&] { return !state->cancelled.load(); };
-  if (update.open && wanted() && handlers.onOpen) handlers.onOpen(update.status);
+  if (update.open && wanted() && handlers.onHead) handlers.onHead(update.head);
+  if (update.open && wanted() && handlers.onOpen) handlers.onOpen(update.head.status);
   if (!update.data.empty() && wanted() && handlers.onData) handlers.onData(update.data);
   if (update.progress && wanted() && handlers.onProgress) handlers.onProgress(update.loaded, update.total);
   if (!update.final || !wanted()) return;
@@ -306,7 +330,13 @@ class Engine {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
     const std::string range = std::to_string(options.rangeFrom) + "-";
-    if (state->kind == Request::Kind::Stream && options.rangeFrom > 0) curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    if (state->kind == Request::Kind::Stream && options.rangeFrom > 0) {
+      curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+      if (!options.ifRange.empty() && options.ifRange.find_first_of("\r\n") == std::string::npos) {
+        state->headers = curl_slist_append(nullptr, ("If-Range: " + options.ifRange).c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, state->headers);
+      }
+    }
     if (const CURLMcode rc = curl_multi_add_handle(multi_, easy); rc != CURLM_OK) {
       finish(raw, CURLE_FAILED_INIT, curl_multi_strerror(rc));
     }
@@ -324,7 +354,7 @@ class Engine {
         error = HttpClient::TOO_LARGE;
         std::string().swap(state->body);
       } else if (state->wrongRange) {
-        error = "the answer is not the range asked for";
+        error = HttpClient::WRONG_RANGE;
       } else if (status != 0 && !isSuccess(status)) {
         error = "HTTP " + std::to_string(status);
       } else if (code != CURLE_OK) {
@@ -358,8 +388,12 @@ class Engine {
   void flush(const RequestPtr& state, bool final, std::string error) {
     StreamUpdate update;
     update.open = state->openPending;
-    update.status = static_cast<int>(state->status);
     state->openPending = false;
+    if (update.open) {
+      update.head.status = static_cast<int>(state->status);
+      update.head.validator = !state->etag.empty() ? state->etag : state->lastModified;
+      update.head.total = state->status == 206 ? state->rangeTotal : state->contentLength;
+    }
     if (!state->body.empty()) {
       update.data = std::move(state->body);
       state->body.clear();
@@ -386,6 +420,8 @@ class Engine {
       curl_easy_cleanup(state.easy);
       state.easy = nullptr;
     }
+    curl_slist_free_all(state.headers);
+    state.headers = nullptr;
     state.token = {};
   }
 

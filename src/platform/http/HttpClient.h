@@ -26,6 +26,9 @@ struct HttpOptions {
   // Asks for the resource from this byte on (a stream only). The server answers
   // 206 with the rest, or 200 with the whole; a 206 for another range is an error.
   std::int64_t rangeFrom = 0;
+  // With rangeFrom, sent as If-Range: a server whose resource no longer has this
+  // validator answers 200 with the whole. Not sent when it holds a line break.
+  std::string ifRange = {};
 };
 
 struct HttpTextResult {
@@ -35,8 +38,16 @@ struct HttpTextResult {
   std::string error;     // when !ok; TOO_LARGE for a body over the bound (then empty)
 };
 
-// A stream of an answer outside 200-299 gives onOpen(status) and onError, no data.
+// What the final answer's headers say of the resource.
+struct HttpStreamHead {
+  int status = 0;
+  std::string validator;     // its strong ETag, else its Last-Modified; empty when neither
+  std::int64_t total = -1;  // its whole length (a 206's Content-Range total, else the Content-Length); -1 when unknown
+};
+
+// A stream of an answer outside 200-299 gives onHead, onOpen(status) and onError, no data.
 struct HttpStreamHandlers {
+  std::function<void(const HttpStreamHead& head)> onHead;              // headers arrived, just before onOpen
   std::function<void(int status)> onOpen;                              // headers arrived
   // Counted from the resource's first byte (a 206 answer's offset included); total -1 when unknown.
   std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;
@@ -81,6 +92,8 @@ class HttpClient {
 
   // The error of a request whose body is over its size bound.
   static inline const std::string TOO_LARGE = "the answer is larger than allowed";
+  // The error of a stream whose 206 answer does not begin at its rangeFrom.
+  static inline const std::string WRONG_RANGE = "the answer is not the range asked for";
 
   // Percent-encodes as RFC 3986 (UTF-8 bytes; unreserved characters kept,
   // plus any in keep, e.g. "/").
