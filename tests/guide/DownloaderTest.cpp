@@ -304,13 +304,18 @@ TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSplic
     const char* what;
     bool etag;
     bool honoursIfRange;
+    const std::string* changed;
     std::vector<std::string> ranges;
     std::vector<std::string> ifRanges;
   };
+  // The same length, another ending: only the tag tells the versions apart.
+  std::string sameLength = kMp3;
+  sameLength[sameLength.size() - 10] ^= 0x55;
   const Case cases[] = {
-      {"the server honours If-Range", true, true, {"", kResume}, {"", "\"v1\""}},
-      {"the server ignores If-Range", true, false, {"", kResume, ""}, {"", "\"v1\"", ""}},
-      {"no validator, another length", false, false, {"", kResume, ""}, {"", "", ""}},
+      {"the server honours If-Range", true, true, &kOtherMp3, {"", kResume}, {"", "\"v1\""}},
+      {"the server ignores If-Range", true, false, &kOtherMp3, {"", kResume, ""}, {"", "\"v1\"", ""}},
+      {"the server ignores If-Range, same length", true, false, &sameLength, {"", kResume, ""}, {"", "\"v1\"", ""}},
+      {"no validator, another length", false, false, &kOtherMp3, {"", kResume, ""}, {"", "", ""}},
   };
   const Case* current = nullptr;
   int served = 0;
@@ -318,7 +323,7 @@ TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSplic
     if (current->etag) r.set_header("ETag", served == 0 ? "\"v1\"" : "\"v2\"");
     if (++served == 1) return serveCutOff(r, kMp3);
     if (current->honoursIfRange && request.get_header_value("If-Range") != "\"v2\"") ignoreRange(request);
-    r.set_content(kOtherMp3, "audio/mpeg");
+    r.set_content(*current->changed, "audio/mpeg");
   });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -328,11 +333,43 @@ TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSplic
     run("/changed.mp3", "changed.mp3");
     run("/changed.mp3", "changed.mp3");
     EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
-    EXPECT_TRUE(stored("changed.mp3") == kOtherMp3) << stored("changed.mp3").size() << " bytes";
+    EXPECT_TRUE(stored("changed.mp3") == *c.changed) << stored("changed.mp3").size() << " bytes";
     EXPECT_EQ(storageFiles(), std::vector<std::string>{"changed.mp3"});
     EXPECT_EQ(ranges(), c.ranges);
     EXPECT_EQ(ifRanges(), c.ifRanges);
     fx.files.removeFromStorage("changed.mp3");
+  }
+}
+
+// A success other than 206 to a range request sends the whole file (203) or
+// nothing (204): either way the partial starts over, so what arrives is never
+// added to the old beginning.
+TEST_F(DownloaderTest, AnotherSuccessToARangeStartsThePartialOver) {
+  struct Case {
+    int status;
+    std::vector<std::string> events;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {203, {"open", "data", "complete", "DownloadComplete"}, kMp3},
+      {204, {"open", "DownloadError"}, "<none>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    const std::string path = "/status" + std::to_string(c.status) + ".mp3";
+    const std::string name = path.substr(1);
+    int served = 0;
+    server.server().Get(path, [&, status = c.status](const httplib::Request& request, httplib::Response& r) {
+      r.set_header("ETag", "\"v1\"");
+      if (++served == 1) return serveCutOff(r, kMp3);
+      ignoreRange(request);
+      r.status = status;
+      if (status != 204) r.set_content(kMp3, "audio/mpeg");
+    });
+    run(path, name);
+    run(path, name);
+    EXPECT_EQ(log.types, c.events);
+    EXPECT_TRUE(stored(name) == c.stored) << stored(name).size() << " bytes";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -105,6 +106,10 @@ TEST_F(ManualLoopTest, RunUntilIdleForRunsWhatIsReadyAndWaitsForWorkOnlyThatLong
   EXPECT_THAT(log, ElementsAre("ready@0"));
   token = {};
   EXPECT_TRUE(loop.runUntilIdleFor(0));
+  // Work that keeps posting more ends the wait at its deadline as well.
+  std::function<void()> again = [&] { loop.post(again); };
+  loop.post(again);
+  EXPECT_FALSE(loop.runUntilIdleFor(0));
 }
 
 TEST(SystemLoopTest, RunSleepsUntilATimerOrACrossThreadPostAndStopsOnQuit) {

@@ -174,9 +174,9 @@ TEST_F(HttpClientTest, StreamReportsErrorStatusAndBrokenTransfers) {
   EXPECT_EQ(std::count(dropped.notices.begin(), dropped.notices.end(), "complete"), 0);
 }
 
-// A stream tells what its answer's headers say of the resource (a validator
-// for If-Range, and its whole length, also for a range), and sends If-Range
-// with a range request.
+// A stream tells what its answer's headers say of the resource (a strong ETag
+// for If-Range, never a weak one or a date, and its whole length, also for a
+// range), and sends If-Range with a range request.
 TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
   std::string ifRange;
   server_.server().Get("/tagged", [&](const httplib::Request& request, httplib::Response& res) {
@@ -192,7 +192,6 @@ TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
       return true;
     });
   });
-  const std::string modified = "Tue, 01 Jul 2025 10:00:00 GMT";
   struct Case {
     const char* path;
     std::int64_t rangeFrom;
@@ -206,9 +205,9 @@ TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
   const Case cases[] = {
       {"/tagged?etag=\"s1\"", 0, "\"s1\"", 200, "\"s1\"", 10, "0123456789", ""},
       {"/tagged?etag=\"s1\"", 4, "\"s1\"", 206, "\"s1\"", 10, "456789", "\"s1\""},
-      {"/tagged?etag=W/\"w1\"", 4, "", 206, modified, 10, "456789", ""},
-      {"/tagged", 0, "", 200, modified, 10, "0123456789", ""},
-      {"/tagged", 4, "\"s1\"\r\nX-Other: 1", 206, modified, 10, "456789", ""},
+      {"/tagged?etag=W/\"w1\"", 4, "", 206, "", 10, "456789", ""},
+      {"/tagged", 0, "", 200, "", 10, "0123456789", ""},
+      {"/tagged", 4, "\"s1\"\r\nX-Other: 1", 206, "", 10, "456789", ""},
       {"/unsized", 0, "", 200, "", -1, "0123456789", "<none>"},
   };
   for (const auto& c : cases) {

@@ -99,15 +99,16 @@ void Downloader::onHead(const platform::HttpStreamHead& head, const std::string&
   if (startOver_) return;
   if (status_ == 206) {
     PartialRecord& record = records()[partial_->path().string()];
-    // The rest of a resource of another length belongs to another version of it.
-    if (record.total >= 0 && head.total != record.total) {
+    // The rest of a resource of another length or tag belongs to another version of it.
+    const bool otherTag = !record.validator.empty() && !head.validator.empty() && head.validator != record.validator;
+    if (otherTag || (record.total >= 0 && head.total != record.total)) {
       request_.cancel();
       startOver(name);
       return;
     }
     if (record.total < 0) record.total = head.total;
-  } else if (status_ == 200) {
-    // The server sends the whole file again: drop what an earlier transfer left.
+  } else if (status_ >= 200 && status_ < 300) {
+    // Any other success sends the whole file (or nothing) anew: drop what an earlier transfer left.
     if (partial_->size() > 0 && !partial_->restart()) {
       request_.cancel();
       fail(false);

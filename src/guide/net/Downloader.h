@@ -9,10 +9,11 @@
 // 429, a range answer ending short, the downloader gone), keeps its partial file,
 // and the next download of that name from the same URL in this run asks only for
 // the rest, on condition that the resource is still the one the partial came
-// from (If-Range with its first answer's validator): a 206 of the same whole
-// length continues it, a 200 starts it over, a 416 (no such range) or a 206 of
-// another whole length fetches it whole at once. A partial of another URL, or
-// whose first answer gave neither a validator nor a length, is started over.
+// from (If-Range with its first answer's strong ETag): a 206 of the same whole
+// length and tag continues it, any other 2xx starts it over, a 416 (no such
+// range) or a 206 of another whole length or tag fetches it whole at once. A
+// partial of another URL, or whose first answer gave neither a tag nor a
+// length, is started over.
 // Partial files live until the next start of the app.
 // Every notice comes later on the loop: "open" (the answer has begun), then on
 // success "data" (a non-empty body was written), "complete" and DownloadEvent

@@ -238,7 +238,7 @@ int FileSystem::removePartials() const {
   int removed = 0;
   std::error_code ec;
   std::vector<fs::path> partials;
-  for (auto it = fs::recursive_directory_iterator(storageDir_, ec); !ec && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(storageDir_, fs::directory_options::skip_permission_denied, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     // An entry that cannot be read is passed over; the walk goes on.
     std::error_code entry;

@@ -54,7 +54,6 @@ struct Request {
   std::int64_t rangeStart = -1;     // first byte of its Content-Range, -1 when none
   std::int64_t rangeTotal = -1;     // the whole length its Content-Range gives, -1 when none or "*"
   std::string etag;                 // its ETag, when strong
-  std::string lastModified;
   curl_slist* headers = nullptr;
   bool tooLarge = false;
   bool wrongRange = false;
@@ -96,7 +95,6 @@ bool readHeaderLine(Request& state, std::string_view line) {
     state.rangeStart = -1;
     state.rangeTotal = -1;
     state.etag.clear();
-    state.lastModified.clear();
   } else if (auto length = headerValue(line, "content-length")) {
     state.contentLength = leadingNumber(*length);
   } else if (auto range = headerValue(line, "content-range")) {
@@ -106,10 +104,8 @@ bool readHeaderLine(Request& state, std::string_view line) {
       if (slash != std::string_view::npos) state.rangeTotal = leadingNumber(range->substr(slash + 1));
     }
   } else if (auto etag = headerValue(line, "etag")) {
-    // A weak tag cannot vouch for a byte range.
+    // A weak tag cannot vouch for a byte range (nor, within its second, a date).
     if (!etag->starts_with("W/")) state.etag = trimmedValue(*etag);
-  } else if (auto modified = headerValue(line, "last-modified")) {
-    state.lastModified = trimmedValue(*modified);
   }
   return false;
 }
@@ -391,7 +387,7 @@ class Engine {
     state->openPending = false;
     if (update.open) {
       update.head.status = static_cast<int>(state->status);
-      update.head.validator = !state->etag.empty() ? state->etag : state->lastModified;
+      update.head.validator = state->etag;
       update.head.total = state->status == 206 ? state->rangeTotal : state->contentLength;
     }
     if (!state->body.empty()) {

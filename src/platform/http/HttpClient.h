@@ -41,7 +41,7 @@ struct HttpTextResult {
 // What the final answer's headers say of the resource.
 struct HttpStreamHead {
   int status = 0;
-  std::string validator;     // its strong ETag, else its Last-Modified; empty when neither
+  std::string validator;     // its strong ETag; empty when it has none
   std::int64_t total = -1;  // its whole length (a 206's Content-Range total, else the Content-Length); -1 when unknown
 };
 

@@ -160,7 +160,11 @@ struct EventLoop::Impl {
   // Whether it became idle before the deadline.
   bool runUntilIdle(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
     for (;;) {
-      if (runReady()) continue;
+      // Work that keeps posting more ends the wait at the deadline too.
+      if (runReady()) {
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+        continue;
+      }
       {
         std::lock_guard lock(mutex);
         if (tasks.empty() && outstanding == 0) return true;

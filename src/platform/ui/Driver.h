@@ -2,10 +2,11 @@
 // Drives a started application as a visitor does, for tests and the terminal
 // front end. Every command first settles (runs the loop, a layout pass), acts,
 // and settles again. On the manual clock settling lets all outstanding work
-// finish, so that a script runs the same every time; on the system clock it
-// waits for outstanding work at most kSettleMs in all for one command, so that a
-// command never waits on the network (answers that come later are for the
-// caller to show).
+// finish, so that a script runs the same every time; on the system clock the
+// settling of one run() waits for outstanding work at most kSettleMs in all
+// (besides the time a `wait` asks for), and a call outside run() at most
+// kSettleMs, so that a command never waits on the network (answers that come
+// later are for the caller to show).
 // Commands answer with a DriverResult; a failed one changes nothing and says why.
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)

@@ -1,8 +1,9 @@
 #pragma once
 // Cells of one size in rows that wrap at a width: the cell is as wide and as
-// high as the largest of the cells laid out; columns = width / (cell width +
-// gap), at least 1 (every cell in one row when the cells have no width yet);
-// cell i sits at column i mod columns, row i div columns.
+// high as the largest of the cells laid out; columns = (width + gap) / (cell
+// width + gap), rounded down, at least 1 and at most the number of cells (every
+// cell in one row when the cells have no width yet); cell i sits at column
+// i mod columns, row i div columns.
 #include <cstddef>
 #include <utility>
 #include <vector>
