@@ -234,8 +234,7 @@ bool FileSystem::isPartialName(std::string_view fileName) {
   return true;
 }
 
-int FileSystem::removePartials() const {
-  int removed = 0;
+void FileSystem::removePartials() const {
   std::error_code ec;
   std::vector<fs::path> partials;
   for (auto it = fs::recursive_directory_iterator(storageDir_, fs::directory_options::skip_permission_denied, ec); !ec && it != fs::recursive_directory_iterator();
@@ -245,8 +244,7 @@ int FileSystem::removePartials() const {
     if (it->symlink_status(entry).type() == fs::file_type::regular && isPartialName(it->path().filename().string()))
       partials.push_back(it->path());
   }
-  for (const auto& path : partials) removed += fs::remove(path, ec) ? 1 : 0;
-  return removed;
+  for (const auto& path : partials) fs::remove(path, ec);
 }
 
 bool FileSystem::removeFromStorage(std::string_view name) const {

@@ -73,8 +73,8 @@ class FileSystem {
   // Opens the storage file `name`'s partial file, keeping what an earlier writer left.
   std::unique_ptr<PartialFile> openPartial(std::string_view name) const;
   // Removes every partial file in storage (as writing and openPartial name them)
-  // and nothing else; returns how many went.
-  int removePartials() const;
+  // and nothing else.
+  void removePartials() const;
 
   static bool isSafeName(std::string_view name);
   // Whether a file name is one these writers give a file in the making.
