@@ -33,7 +33,7 @@ const char* FrontEnd::help() {
          "  type ID TEXT          type TEXT into a text field\n"
          "  slide ID VALUE        move a slider\n"
          "  pan ID DX DY          drag a picture by DX, DY\n"
-         "  pinch ID SX SY        pinch a picture: scale it by SX, SY\n"
+         "  pinch ID SX SY        pinch a picture: scale it by SX, SY (greater than 0)\n"
          "  back                  the device's back action\n"
          "  menu                  open or close the menu\n"
          "  wait MS               let MS milliseconds pass\n"

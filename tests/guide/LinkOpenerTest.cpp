@@ -13,15 +13,27 @@ TEST(LinkOpenerTest, WebAddresses) {
     const char* url;
     const char* opens;  // null: refused
   } cases[] = {
-      {"www.quayhall.example", "http://www.quayhall.example"},
-      {"  www.quayhall.example ", "http://www.quayhall.example"},
-      {"http://a.example/x?y=1", "http://a.example/x?y=1"},
-      {"https://a.example", "https://a.example"},
-      {"HTTPS://A.example", "HTTPS://A.example"},
-      {"a.example:8080/menu", "http://a.example:8080/menu"},
-      {"javascript:alert(1)", nullptr},
+      // Other schemes, whatever follows their colon.
+      {"tel:5551234", nullptr},
+      {"sms:5551234", nullptr},
+      {"geo:29.95,-90.06", nullptr},
+      {"mailto:1@x.example", nullptr},
+      {"javascript:1", nullptr},
+      {"data:1,hi", nullptr},
+      {"ftp://x.example", nullptr},
       {"file:///etc/passwd", nullptr},
-      {"ftp://a.example", nullptr},
+      // No scheme: a host, perhaps with a port.
+      {"www.cellar.example/early", "http://www.cellar.example/early"},
+      {"www.cellar.example:8080/a", "http://www.cellar.example:8080/a"},
+      {"//cdn.example/x", "http://cdn.example/x"},
+      // A web scheme, in any case.
+      {"HTTPS://Example.com/A", "HTTPS://Example.com/A"},
+      {"http://x.example", "http://x.example"},
+      // The edges of that rule: "localhost" is a host, and "//" needs one.
+      {"localhost:8080/x", "http://localhost:8080/x"},
+      {"///etc/passwd", nullptr},
+      // Blanks around a link, and no link at all.
+      {"  www.quayhall.example ", "http://www.quayhall.example"},
       {"", nullptr},
       {"   ", nullptr},
   };

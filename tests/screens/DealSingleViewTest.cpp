@@ -96,6 +96,7 @@ TEST_F(DealSingleViewTest, PhoneAndBookOpenOnlyWhatTheyMay) {
       {"Call the desk", "http://book.vel/?a=1", true, {"http://book.vel/?a=1"}},
       {"504", "javascript:alert(1)", false, {"tel:504"}},
       {"504", "file:///etc/passwd", false, {"tel:504"}},
+      {"504", "tel:5551234", false, {"tel:504"}},
       {"504", "book.vel/harbor", true, {"tel:504", "http://book.vel/harbor"}},
       {"504", " www.book.vel:8080/early ", true, {"tel:504", "http://www.book.vel:8080/early"}},
   };

@@ -244,6 +244,8 @@ TEST_F(ToursDetailViewTest, PanAndPinchMoveAndScaleTheZoomPictureAndLaterPicture
   ASSERT_TRUE(tap("nextButton"));
   ASSERT_TRUE(d.row(1, "imageList"));
   EXPECT_TRUE(d.sees("(treme_stop2_full) at 12,-3 scale 1.5x2")) << "the next stop's picture too";
+  ASSERT_TRUE(d.run("pinch zoomImage 2 0.25"));
+  EXPECT_TRUE(d.sees("(treme_stop2_full) at 12,-3 scale 3x0.5")) << "a second pinch multiplies the first";
 
   ASSERT_TRUE(tap("backButton"));
   ASSERT_TRUE(tap("backButton"));

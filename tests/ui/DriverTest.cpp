@@ -115,6 +115,10 @@ TEST_F(DriverTest, AFailedCommandSaysWhyAndChangesNothing) {
       {"pan picture nan 1", "usage: pan ID DX DY"},
       {"pinch picture 1 inf", "usage: pinch ID SX SY"},
       {"pinch picture 1e999 1", "usage: pinch ID SX SY"},
+      {"pinch picture 0 1", "usage: pinch ID SX SY"},
+      {"pinch picture 1 -0", "usage: pinch ID SX SY"},
+      {"pinch picture -2 1", "usage: pinch ID SX SY"},
+      {"pinch picture 1 nan", "usage: pinch ID SX SY"},
       {"dance", "unknown command: dance"},
   };
   for (auto& c : cases) {

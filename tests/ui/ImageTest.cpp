@@ -65,4 +65,26 @@ TEST_F(ImageTest, ANewSourceReplacesAFetchInFlight) {
   EXPECT_EQ(image.source(), "assets/quick.png");
 }
 
+TEST(ImageBoundsTest, GesturesKeepTheScaleAndTheOffsetWithinBoundsAndFinite) {
+  using platform::Image;
+  platform::Image image;
+  image.scaleBy(1e300, 1e-300);
+  EXPECT_EQ(image.scaleX(), Image::kMaxScale);
+  EXPECT_EQ(image.scaleY(), Image::kMinScale);
+  image.scaleBy(1e300, 1e-300);
+  EXPECT_EQ(image.scaleX(), Image::kMaxScale) << "no infinity from repeated huge factors";
+  EXPECT_EQ(image.scaleY(), Image::kMinScale) << "no zero from repeated tiny factors";
+  image.scaleBy(0.5, 4);
+  EXPECT_EQ(image.scaleX(), 8) << "a scale at its bound still moves back from it";
+  EXPECT_EQ(image.scaleY(), 0.25);
+
+  image.moveBy(1.5e308, -1.5e308);
+  image.moveBy(1.5e308, -1.5e308);
+  EXPECT_EQ(image.offsetX(), Image::kMaxOffset);
+  EXPECT_EQ(image.offsetY(), -Image::kMaxOffset);
+  image.moveBy(-10, 10);
+  EXPECT_EQ(image.offsetX(), Image::kMaxOffset - 10);
+  EXPECT_EQ(image.offsetY(), 10 - Image::kMaxOffset);
+}
+
 }  // namespace

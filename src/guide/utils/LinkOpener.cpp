@@ -16,8 +16,28 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// The scheme of url in lower case, or empty when it has none. "host:8080/x"
-// has none: a scheme is never followed by a digit.
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Whether text before a colon reads as a host name: it holds a dot, or it is
+// "localhost".
+bool looksLikeHost(std::string_view text) {
+  if (text.find('.') != std::string_view::npos) return true;
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "localhost";
+}
+
+// Whether the text after a colon is a port: one or more digits up to its end
+// or to a "/", "?" or "#".
+bool isPort(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && isDigit(text[digits])) ++digits;
+  return digits > 0 && (digits == text.size() || std::string_view("/?#").find(text[digits]) != std::string_view::npos);
+}
+
+// The scheme of url in lower case, or empty when it has none: a scheme is a
+// letter followed by letters, digits, "+", "-" or ".", then a colon, unless the
+// colon is a host's port ("www.x.example:8080/a", "localhost:80").
 std::string schemeOf(std::string_view url) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return {};
@@ -28,7 +48,7 @@ std::string schemeOf(std::string_view url) {
     if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
     scheme += static_cast<char>(std::tolower(u));
   }
-  if (colon + 1 < url.size() && std::isdigit(static_cast<unsigned char>(url[colon + 1]))) return {};
+  if (looksLikeHost(url.substr(0, colon)) && isPort(url.substr(colon + 1))) return {};
   return scheme;
 }
 
@@ -39,16 +59,19 @@ void open(const std::string& url) { platform::Env::current().device().opener().o
 std::optional<std::string> LinkOpener::webAddress(std::string_view url) {
   url = trim(url);
   if (url.empty()) return std::nullopt;
-  if (hasWebScheme(url)) return std::string(url);
-  if (schemeOf(url).empty()) return "http://" + std::string(url);
+  if (url.starts_with("//")) {
+    if (url.size() == 2 || url[2] == '/') return std::nullopt;
+    return "http:" + std::string(url);
+  }
+  const std::string scheme = schemeOf(url);
+  if (scheme == "http" || scheme == "https") return std::string(url);
+  if (scheme.empty()) return "http://" + std::string(url);
   return std::nullopt;
 }
 
-std::string LinkOpener::scheme(std::string_view url) { return schemeOf(trim(url)); }
-
 bool LinkOpener::hasWebScheme(std::string_view url) {
-  std::string s = scheme(url);
-  return s == "http" || s == "https";
+  const std::string scheme = schemeOf(trim(url));
+  return scheme == "http" || scheme == "https";
 }
 
 bool LinkOpener::openWeb(std::string_view url) {

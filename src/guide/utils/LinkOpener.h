@@ -1,7 +1,9 @@
 #pragma once
 // Opening links with the system (Env's device opener). Only web pages (http,
-// https) and telephone numbers ("tel:") are opened; a web address without a
-// scheme opens as "http://" followed by it, one with any other scheme is refused.
+// https) and telephone numbers ("tel:") are opened. A link's scheme is a letter
+// followed by letters, digits, "+", "-" or ".", then ":"; but "host:port" (the
+// text before the colon holds a dot or is "localhost", and digits follow it up
+// to the end or a "/", "?" or "#") is a host with no scheme.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +15,10 @@ class LinkOpener {
   LinkOpener() = delete;
 
   // The address a web link opens: url (blanks around it dropped) when it has
-  // an http or https scheme, "http://" + url when it has none; nothing for an
-  // empty url or one with another scheme.
+  // an http or https scheme, "http:" + url when it begins with "//" and a host,
+  // "http://" + url when it has no scheme; nothing for an empty url or one with
+  // another scheme.
   static std::optional<std::string> webAddress(std::string_view url);
-
-  // The scheme of url (blanks around it dropped) in lower case; empty when it
-  // has none ("host:8080/x" has none).
-  static std::string scheme(std::string_view url);
 
   // Whether url's scheme is http or https.
   static bool hasWebScheme(std::string_view url);

@@ -66,8 +66,7 @@ ToursDetailView::ToursDetailView() {
     zoomImage_->moveBy(e.offsetX, e.offsetY);
   })));
   hold(zoomImage_->addEventListener(GestureEvent::PINCH, platform::typed<GestureEvent>([this](const GestureEvent& e) {
-    zoomImage_->setScaleX(zoomImage_->scaleX() * e.scaleX);
-    zoomImage_->setScaleY(zoomImage_->scaleY() * e.scaleY);
+    zoomImage_->scaleBy(e.scaleX, e.scaleY);
   })));
   zoomTextArea_ = &zoomView_->add<platform::TextArea>("zoomTextArea");
   zoomTextArea_->setEditable(false);

@@ -8,8 +8,9 @@
 // stops all sound (pause, a slider drag, a newly loaded narration).
 // The thumbnails are tiles that wrap at the screen's width; the panes are
 // placed from that width, taken at set-up and again whenever it changes. A pan
-// moves the zoom picture and a pinch scales it; neither is undone while the
-// screen lives, so every picture it opens keeps them.
+// moves the zoom picture and a pinch multiplies its scale, within the bounds
+// a picture keeps (Image); neither is undone while the screen lives, so every
+// picture it opens keeps them.
 #include <cstdint>
 #include <memory>
 #include <string>

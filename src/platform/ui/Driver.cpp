@@ -63,12 +63,13 @@ bool parse(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// Two finite numbers after a word: "ID A B".
-bool parseGesture(std::string_view rest, std::string_view& id, double& a, double& b) {
+// Two finite numbers after a word: "ID A B"; for a pinch both greater than 0.
+bool parseGesture(std::string_view rest, bool pinch, std::string_view& id, double& a, double& b) {
   auto [word, numbers] = firstWord(rest);
   auto [first, second] = firstWord(numbers);
   id = word;
-  return !id.empty() && parse(first, a) && parse(second, b) && std::isfinite(a) && std::isfinite(b);
+  if (id.empty() || !parse(first, a) || !parse(second, b) || !std::isfinite(a) || !std::isfinite(b)) return false;
+  return !pinch || (a > 0 && b > 0);
 }
 
 // The first component with that id that the visitor sees, depth first.
@@ -301,7 +302,7 @@ DriverResult Driver::runCommand(std::string_view commandLine) {
   if (word == "pan" || word == "pinch") {
     std::string_view id;
     double a = 0, b = 0;
-    if (!parseGesture(rest, id, a, b))
+    if (!parseGesture(rest, word == "pinch", id, a, b))
       return DriverResult::fail(word == "pan" ? "usage: pan ID DX DY" : "usage: pinch ID SX SY");
     return word == "pan" ? pan(id, a, b) : pinch(id, a, b);
   }

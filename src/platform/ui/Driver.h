@@ -11,7 +11,8 @@
 //   tap N | tap ID-OR-LABEL   (number of the text view, id, then label; first match)
 //   row N [LIST-ID]           (row N from 1 of the named list, or of the first shown list)
 //   type ID TEXT · slide ID VALUE · back · menu (taps the menu button)
-//   pan ID DX DY · pinch ID SX SY (gestures on the shown component of that id)
+//   pan ID DX DY · pinch ID SX SY (gestures on the shown component of that id;
+//   finite numbers, a pinch's factors greater than 0)
 //   wait MS (at most a day; manual clock: advances it; system clock: runs the loop that long)
 //   position LAT LNG (finite and in range; feeds the device's sensor) · expect TEXT · show
 #include <chrono>

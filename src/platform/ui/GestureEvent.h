@@ -1,7 +1,7 @@
 #pragma once
 // A gesture on a component: PAN carries the horizontal and vertical offsets
-// moved (scale factors 1), PINCH the horizontal and vertical scale factors
-// (offsets 0). Not bubbling.
+// moved (finite; scale factors 1), PINCH the horizontal and vertical scale
+// factors (finite and greater than 0; offsets 0). Not bubbling.
 #include <memory>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Env.h"
@@ -71,6 +72,16 @@ void Image::finish(BitmapPtr bitmap) {
   bitmap_ = std::move(bitmap);
   invalidateDisplayList();
   dispatchEvent(Event(bitmap_ ? COMPLETE : IO_ERROR));
+}
+
+void Image::moveBy(double dx, double dy) {
+  offsetX_ = std::clamp(offsetX_ + dx, -kMaxOffset, kMaxOffset);
+  offsetY_ = std::clamp(offsetY_ + dy, -kMaxOffset, kMaxOffset);
+}
+
+void Image::scaleBy(double sx, double sy) {
+  setScaleX(std::clamp(scaleX() * sx, kMinScale, kMaxScale));
+  setScaleY(std::clamp(scaleY() * sy, kMinScale, kMaxScale));
 }
 
 }  // namespace platform

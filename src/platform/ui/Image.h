@@ -28,13 +28,19 @@ class Image : public Component {
   bool loaded() const { return bitmap_ != nullptr; }
   bool loading() const { return request_.active() || pendingLocal_; }
 
-  // How far the picture is moved from where its layout placed it (a pan, say).
+  // Gestures move the picture from where its layout placed it by at most
+  // kMaxOffset each way, and scale it within kMinScale to kMaxScale: both stay
+  // finite whatever gestures come.
+  static constexpr double kMaxOffset = 10000;
+  static constexpr double kMinScale = 1.0 / 16;
+  static constexpr double kMaxScale = 16;
   double offsetX() const { return offsetX_; }
   double offsetY() const { return offsetY_; }
-  void moveBy(double dx, double dy) {
-    offsetX_ += dx;
-    offsetY_ += dy;
-  }
+  // Moves the picture by dx, dy (finite), held within kMaxOffset.
+  void moveBy(double dx, double dy);
+  // Multiplies the picture's scale by sx, sy (finite, greater than 0), held
+  // within kMinScale to kMaxScale.
+  void scaleBy(double sx, double sy);
 
   double measuredWidth() const override { return bitmap_ ? bitmap_->width : 0; }
   double measuredHeight() const override { return bitmap_ ? bitmap_->height : 0; }
