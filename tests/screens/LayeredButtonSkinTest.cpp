@@ -12,6 +12,7 @@
 #include "guide/skins/LocationButtonSkin.h"
 #include "guide/skins/SquareButtonSkin.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Group.h"
 
 namespace {
 
@@ -102,6 +103,27 @@ TEST(LayeredButtonSkin, DrawingPerState) {
 TEST(LayeredButtonSkin, SquareButtonIsDrawnAtLeast21By30) {
   EXPECT_EQ(draw(maker<guide::SquareButtonSkin>(), State::Up, 10, 10).drawing,
             "beginFill(0x3B6ED1, 1)\ndrawRect(0, 0, 21, 30)\nendFill()\ndrawText(4, 8, \"Go\", 0xFFFFFF, 14)\n");
+}
+
+TEST(LayeredButtonSkin, SquareButtonSkinGivesASmallerButtonItsMinimumSizeInLayout) {
+  platform::Group row("row", platform::Group::Layout::Tile);
+  auto& small = row.add<platform::Button>("small", "Go");
+  auto& next = row.add<platform::Button>("next", "On");
+  small.setSkin(std::make_unique<guide::SquareButtonSkin>());
+  next.setSkin(std::make_unique<guide::SquareButtonSkin>());
+  row.setWidth(200);
+  row.validateNow();
+  EXPECT_EQ(small.width(), guide::SquareButtonSkin::MIN_WIDTH);
+  EXPECT_EQ(small.height(), guide::SquareButtonSkin::MIN_HEIGHT);
+  EXPECT_EQ(next.x(), 21) << "the next button is placed after the first one's 21";
+  EXPECT_EQ(row.measuredHeight(), 30);
+
+  platform::Button large("large", "Go");
+  large.setWidth(100);
+  large.setHeight(40);
+  large.setSkin(std::make_unique<guide::SquareButtonSkin>());
+  EXPECT_EQ(large.width(), 100);
+  EXPECT_EQ(large.height(), 40);
 }
 
 TEST(LayeredButtonSkin, PressAndReleaseReturnToUp) {

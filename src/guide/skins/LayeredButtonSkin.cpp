@@ -1,6 +1,6 @@
 #include "guide/skins/LayeredButtonSkin.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/ui/Button.h"
 
@@ -15,10 +15,13 @@ LayeredButtonSkin::LayeredButtonSkin(std::vector<Layer> base, std::vector<Look> 
   addState("disabled", [this, disabled = std::move(disabled), disabledSkinAlpha] { apply(disabled, disabledSkinAlpha); });
 }
 
-void LayeredButtonSkin::setMinimumSize(double width, double height) {
+void LayeredButtonSkin::setHostMinimumSize(double width, double height) {
   minWidth_ = width;
   minHeight_ = height;
-  invalidateDisplayList();
+}
+
+void LayeredButtonSkin::attached() {
+  if (minWidth_ > 0 || minHeight_ > 0) hostComponent()->setMinimumSize(minWidth_, minHeight_);
 }
 
 void LayeredButtonSkin::apply(const std::vector<Look>& looks, double skinAlpha) {
@@ -35,8 +38,6 @@ void LayeredButtonSkin::apply(const std::vector<Look>& looks, double skinAlpha) 
 void LayeredButtonSkin::stateChanged(const std::string&, const std::string&) { invalidateDisplayList(); }
 
 void LayeredButtonSkin::updateDisplayList(double width, double height) {
-  width = std::max(width, minWidth_);
-  height = std::max(height, minHeight_);
   const auto* button = dynamic_cast<const platform::Button*>(hostComponent());
   auto& g = graphics();
   g.clear();

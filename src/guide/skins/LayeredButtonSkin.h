@@ -49,8 +49,10 @@ class LayeredButtonSkin : public platform::Skin {
                     std::vector<Look> disabled, double disabledSkinAlpha = 1);
   // The whole w by h skin.
   static Box whole(double w, double h) { return {0, 0, w, h}; }
-  // The smallest size the skin draws the button at.
-  void setMinimumSize(double width, double height);
+  // The minimum size the skin gives its host button when it is attached (set
+  // before that, in the skin's constructor).
+  void setHostMinimumSize(double width, double height);
+  void attached() override;
 
   void stateChanged(const std::string& from, const std::string& to) override;
 

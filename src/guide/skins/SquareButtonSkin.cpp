@@ -16,7 +16,7 @@ SquareButtonSkin::SquareButtonSkin()
     : LayeredButtonSkin({{"fill", Layer::Kind::Fill, 0x999999, 1, whole},
                          {"label", Layer::Kind::Label, 0x333333, 1, labelBox}},
                         kBlue, kBlue, {}, 0.5) {
-  setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+  setHostMinimumSize(MIN_WIDTH, MIN_HEIGHT);
 }
 
 }  // namespace guide

@@ -1,7 +1,7 @@
 #pragma once
 // A square button: one rectangle and the label, blue with white text when up
-// or pressed; disabled, the base colours with the whole skin half opaque. The
-// button is drawn at least 21 wide and 30 high.
+// or pressed; disabled, the base colours with the whole skin half opaque. It
+// sets its button's minimum size to 21 wide and 30 high.
 #include "guide/skins/LayeredButtonSkin.h"
 
 namespace guide {

@@ -108,6 +108,15 @@ void Component::setLayoutSize(double w, double h) {
   invalidateDisplayList();
 }
 
+void Component::setMinimumSize(double w, double h) {
+  if (minWidth_ == w && minHeight_ == h) return;
+  resizing([&] {
+    minWidth_ = w;
+    minHeight_ = h;
+  });
+  invalidateDisplayList();
+}
+
 bool Component::isShownOnScreen() const {
   for (const Component* c = this; c; c = c->parent_)
     if (!c->isShown()) return false;
@@ -272,6 +281,7 @@ void Component::setSkin(std::unique_ptr<Skin> skin) {
     skin_->host_ = this;
     skin_->parent_ = this;
     skin_->setEventParent(this);
+    skin_->attached();
   }
   invalidateDisplayList();
 }

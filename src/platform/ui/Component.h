@@ -8,6 +8,7 @@
 // Shown: visible, alpha above 0, not given an explicit width or height of 0,
 // and (when includeIn() was used) the owning component is in one of the named
 // states. The owning component is the nearest ancestor that has states.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -56,13 +57,22 @@ class Component : public EventDispatcher {
   void setAlpha(double a) { alpha_ = a; }
 
   // Position and size in layout units. width()/height() are the explicit
-  // value when set, else the one the parent's layout gave, else the measured one.
+  // value when set, else the one the parent's layout gave, else the measured
+  // one; never less than the minimum size (0 by 0 unless set).
   double x() const { return x_; }
   double y() const { return y_; }
   void setX(double v) { x_ = v; }
   void setY(double v) { y_ = v; }
-  double width() const { return explicitWidth_ ? *explicitWidth_ : layoutWidth_ ? *layoutWidth_ : measuredWidth(); }
-  double height() const { return explicitHeight_ ? *explicitHeight_ : layoutHeight_ ? *layoutHeight_ : measuredHeight(); }
+  double width() const {
+    return std::max(minWidth_, explicitWidth_ ? *explicitWidth_ : layoutWidth_ ? *layoutWidth_ : measuredWidth());
+  }
+  double height() const {
+    return std::max(minHeight_, explicitHeight_ ? *explicitHeight_ : layoutHeight_ ? *layoutHeight_ : measuredHeight());
+  }
+  double minWidth() const { return minWidth_; }
+  double minHeight() const { return minHeight_; }
+  // A change invalidates the layout.
+  void setMinimumSize(double w, double h);
   void setWidth(double w);
   void setHeight(double h);
   void clearExplicitWidth() { explicitWidth_.reset(); }
@@ -214,6 +224,8 @@ class Component : public EventDispatcher {
   std::optional<double> explicitHeight_;
   std::optional<double> layoutWidth_;
   std::optional<double> layoutHeight_;
+  double minWidth_ = 0;
+  double minHeight_ = 0;
   double scaleX_ = 1;
   double scaleY_ = 1;
   Component* parent_ = nullptr;
