@@ -54,6 +54,34 @@ TEST_F(WebPaneTest, FollowsLinksAndMovesThroughItsHistoryAnnouncingEachLocation)
   EXPECT_TRUE(stage.webPanes().empty());  // it leaves the stage with its screen
 }
 
+TEST_F(WebPaneTest, AFailedPageSaysWhyItFailed) {
+  server.server().Get("/big.html", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content(std::string(1000, 'x'), "text/html");
+  });
+  platform::HttpOptions bounded;
+  bounded.maxBodyBytes = 100;
+  platform::HttpClient smallPages{loop, bounded};
+  platform::Env smallEnv{loop, files, smallPages, device};
+  platform::Env::Scope smallScope{smallEnv};
+  const struct {
+    const char* path;
+    std::string text;
+  } cases[] = {
+      {"/big.html", "The page could not be loaded (" + platform::HttpClient::TOO_LARGE + ")."},
+      {"/missing.html", "The page could not be loaded (status 404)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::WebPane pane;
+    int errors = 0;
+    auto sub = pane.addEventListener(platform::WebPane::ERROR, [&](const platform::Event&) { ++errors; });
+    pane.loadURL(server.baseUrl() + c.path);
+    settle();
+    EXPECT_EQ(pane.text(), c.text);
+    EXPECT_EQ(errors, 1);
+  }
+}
+
 TEST_F(WebPaneTest, ResolvesLinksAgainstThePage) {
   struct Case {
     const char* base;

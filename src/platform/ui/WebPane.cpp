@@ -110,7 +110,9 @@ void WebPane::fetch(const std::string& url) {
   request_ = Env::current().http().getText(url, [this, alive, url, fail](HttpTextResult r) {
     if (alive.expired()) return;
     if (!r.ok) {
-      fail(r.status ? "status " + std::to_string(r.status) : r.error);
+      // A page refused for its size or cut short may have come with status 200.
+      const bool errorStatus = r.status != 0 && (r.status < 200 || r.status > 299);
+      fail(errorStatus ? "status " + std::to_string(r.status) : r.error);
       return;
     }
     location_ = url;

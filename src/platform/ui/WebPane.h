@@ -5,7 +5,9 @@
 // title, plain text and links. Each load (loadURL, followLink, history back or
 // forward) ends with LocationChangeEvent::LOCATION_CHANGE on a later turn of
 // the loop, also when the page failed (then ERROR comes first and the page
-// text says so). The pane leaves the stage when destroyed.
+// text says why: "The page could not be loaded (status N)." for an answer
+// outside 200-299, else the failure, as for a page over its size bound). The
+// pane leaves the stage when destroyed.
 #include <memory>
 #include <string>
 #include <vector>
