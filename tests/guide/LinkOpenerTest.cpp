@@ -32,6 +32,12 @@ TEST(LinkOpenerTest, WebAddresses) {
       // The edges of that rule: "localhost" is a host, and "//" needs one.
       {"localhost:8080/x", "http://localhost:8080/x"},
       {"///etc/passwd", nullptr},
+      // More of the same: a bare host, a query, a port before a path, a longer script.
+      {"www.quayhall.example", "http://www.quayhall.example"},
+      {"http://a.example/x?y=1", "http://a.example/x?y=1"},
+      {"https://a.example", "https://a.example"},
+      {"a.example:8080/menu", "http://a.example:8080/menu"},
+      {"javascript:alert(1)", nullptr},
       // Blanks around a link, and no link at all.
       {"  www.quayhall.example ", "http://www.quayhall.example"},
       {"", nullptr},
