@@ -71,15 +71,20 @@ TEST(JsonTest, ObjectsOfManyKeysKeepTheRuleForARepeatedKey) {
 // the second, in another order and with a key given twice, is read by its own
 // fields alone.
 TEST(JsonTest, AnObjectsKeyIndexIsItsOwn) {
-  std::string first, second;
-  for (int i = 0; i < 10; ++i) first += (i ? ",\"k" : "{\"k") + std::to_string(i) + "\":0";
-  for (int i = 9; i >= 0; --i) second += (i < 9 ? ",\"k" : "{\"k") + std::to_string(i) + "\":" + std::to_string(i);
-  second += ",\"k9\":\"last\"}";
-  auto result = parseJson("[" + first + "}," + second + "]");
+  std::string text = "[{";
+  auto field = [&text](int key, const std::string& value) {
+    text.append(text.back() == '{' ? "\"k" : ",\"k").append(std::to_string(key)).append("\":").append(value);
+  };
+  for (int i = 0; i < 10; ++i) field(i, "0");
+  text += "},{";
+  for (int i = 9; i >= 0; --i) field(i, std::to_string(i));
+  field(9, "\"last\"");
+  text += "}]";
+  auto result = parseJson(text);
   ASSERT_TRUE(result.ok);
   const auto& fields = result.value.asList()->at(1).asRecord()->fields();
   ASSERT_EQ(fields.size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(fields[i].first, "k" + std::to_string(9 - i));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(fields[i].first, std::string("k").append(std::to_string(9 - i)));
   EXPECT_EQ(fields[0].second.asText(), "last");
   EXPECT_EQ(fields[9].second.asInt(), 0);
 }
