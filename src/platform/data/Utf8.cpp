@@ -42,13 +42,19 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at) {
   return {needed + 1, true};
 }
 
+// The end of the run of ASCII bytes that begins at bytes[at].
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t at) {
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 std::string decodeUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   std::size_t kept = 0;  // bytes before this are in text
-  for (std::size_t at = 0; at < bytes.size();) {
+  for (std::size_t at = asciiRunEnd(bytes, 0); at < bytes.size(); at = asciiRunEnd(bytes, at)) {
     const Sequence sequence = sequenceAt(bytes, at);
     if (!sequence.valid) {
       text.append(bytes.substr(kept, at - kept));
@@ -62,7 +68,7 @@ std::string decodeUtf8(std::string_view bytes) {
 }
 
 bool isUtf8(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
+  for (std::size_t at = asciiRunEnd(bytes, 0); at < bytes.size(); at = asciiRunEnd(bytes, at)) {
     const Sequence sequence = sequenceAt(bytes, at);
     if (!sequence.valid) return false;
     at += sequence.length;
