@@ -25,6 +25,9 @@ class FrontEnd {
 
   static const char* help();
 
+  // The driver that runs the commands; a test may give it a settle clock of its own.
+  platform::Driver& driver() { return driver_; }
+
  private:
   void print(std::string text);
   void printScreen();

@@ -156,7 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{{200, "{\"page\":"}, {200, "[{\"headline\""}, {200, "<html>"}, false, {}, {}},
         ShapeCase{{200, ""}, {200, "[]"}, {200, "[]"}, false, {}, {}},
         ShapeCase{{404, R"({"page": {}})"}, {404, R"([{"headline": "A"}])"}, {404, R"([{"OfferID": 1}])"}, false, {},
-                  {}}));
+                  {}},
+        // A bad byte (Latin-1) or a lone surrogate escape costs that character alone.
+        ShapeCase{{200, "{\"page\": {\"title\": \"F\xEAte\"}}"},
+                  {200, "[{\"headline\": \"Caf\xE9 night\"}, {\"headline\": \"Jazz\"}]"},
+                  {200, R"([{"OfferID": 1, "OfferTitle": "Two \uDE00 one"}])"},
+                  true,
+                  {"Caf\uFFFD night", "Jazz"},
+                  {"Two \uFFFD one"}},
+        ShapeCase{{200, R"({"page": {}})"},
+                  {200, R"([{"headline": "\uD83D alone"}, {"headline": "Jazz"}])"},
+                  {200, "[{\"OfferID\": 1, \"OfferTitle\": \"\xE9t\xE9\"}]"},
+                  true,
+                  {"\uFFFD alone", "Jazz"},
+                  {"\uFFFDt\uFFFD"}}));
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 TEST(JsonTest, InvalidJsonIsAnErrorValue) {
-  for (const char* text : {"", "{", "[1,]", "{'a':1}", "nul", "[1] x", "\"\xff\"", "<html>"}) {
+  for (const char* text : {"", "{", "[1,]", "{'a':1}", "nul", "[1] x", "<html>", "[\"\\uD8\"]", "\"\\uD800", "\xff"}) {
     auto result = parseJson(text);
     EXPECT_FALSE(result.ok) << text;
     EXPECT_TRUE(result.value.isNull()) << text;
@@ -65,6 +65,61 @@ TEST(JsonTest, ObjectsOfManyKeysKeepTheRuleForARepeatedKey) {
       ASSERT_EQ(fields[i].second.asInt(), static_cast<std::int64_t>(i + 1)) << "object " << r << " key " << i;
     }
   }
+}
+
+// Two objects in a row with the same keys, each indexed while it is read:
+// the second, in another order and with a key given twice, is read by its own
+// fields alone.
+TEST(JsonTest, AnObjectsKeyIndexIsItsOwn) {
+  std::string text = "[{";
+  auto field = [&text](int key, const std::string& value) {
+    text.append(text.back() == '{' ? "\"k" : ",\"k").append(std::to_string(key)).append("\":").append(value);
+  };
+  for (int i = 0; i < 10; ++i) field(i, "0");
+  text += "},{";
+  for (int i = 9; i >= 0; --i) field(i, std::to_string(i));
+  field(9, "\"last\"");
+  text += "}]";
+  auto result = parseJson(text);
+  ASSERT_TRUE(result.ok);
+  const auto& fields = result.value.asList()->at(1).asRecord()->fields();
+  ASSERT_EQ(fields.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(fields[i].first, std::string("k").append(std::to_string(9 - i)));
+  EXPECT_EQ(fields[0].second.asText(), "last");
+  EXPECT_EQ(fields[9].second.asInt(), 0);
+}
+
+#define FFFD "\xEF\xBF\xBD"
+
+// A bad byte, or an escape of a surrogate without its other half, costs one
+// character: it reads as U+FFFD, in a key as in a value, and the rest stands.
+TEST(JsonTest, ABadCharacterBecomesTheReplacementCharacter) {
+  const struct {
+    const char* json;
+    std::string text;
+  } cases[] = {
+      {"[\"Caf\xE9\"]", "Caf" FFFD},
+      {"[\"\xC0\xAF\xED\xA0\x80\"]", FFFD FFFD FFFD FFFD FFFD},
+      {R"(["a\uD800b"])", "a" FFFD "b"},
+      {R"(["\udc00\ud800"])", FFFD FFFD},
+      {R"(["\uD800\u0041"])", FFFD "A"},
+      {R"(["\uD800\uD83D\uDE00"])", FFFD "\xF0\x9F\x98\x80"},
+      {R"(["\uD83D\uDE00\uDE00"])", "\xF0\x9F\x98\x80" FFFD},
+      {R"(["end\uDBFF"])", "end" FFFD},
+      {R"(["\\uD800"])", "\\uD800"},
+      {R"(["\"\uD800\"", "\\", "\uDFFF"])", "\"" FFFD "\""},
+  };
+  for (const auto& c : cases) {
+    auto result = parseJson(c.json);
+    ASSERT_TRUE(result.ok) << c.json;
+    EXPECT_EQ(result.value.asList()->at(0).asText(), c.text) << c.json;
+  }
+  auto lastOfThree = parseJson(R"(["\"\uD800\"", "\\", "\uDFFF"])");
+  EXPECT_EQ(lastOfThree.value.asList()->at(2).asText(), FFFD);
+  auto key = parseJson("{\"\\uDC01\\u00e9\xE9\": 1, \"ok\": 2}");
+  ASSERT_TRUE(key.ok);
+  EXPECT_EQ(key.value.asRecord()->fields()[0].first, FFFD "\xC3\xA9" FFFD);
+  EXPECT_EQ(key.value.asRecord()->get("ok").asInt(), 2);
 }
 
 TEST(JsonTest, ObjectsKeepKeyOrderAndNumbersTheirKind) {

@@ -51,15 +51,20 @@ TEST_F(SlideNavTest, ThingsToDoFoldsItsChildrenOutAndInWithoutAskingTheShell) {
 }
 
 TEST_F(SlideNavTest, TheSectionAlreadyShownIsMadeAfresh) {
-  auto* first = app.rightNav().activeScreen();
+  // Each screen shown is marked; a screen made afresh carries no mark.
+  auto markShown = [&] { app.rightNav().activeScreen()->setId("shown before the tap"); };
+  auto shownIsNew = [&] { return app.rightNav().activeScreen()->id() != "shown before the tap"; };
   ASSERT_TRUE(fx.driver().menu());
+  markShown();
   ASSERT_TRUE(fx.driver().tap("Home"));
+  EXPECT_TRUE(shownIsNew());
+  markShown();
   ASSERT_TRUE(fx.driver().tap("Home"));  // the selected row acts again
+  EXPECT_TRUE(shownIsNew());
   const auto& changes = app.rightNav().changes();
   ASSERT_GE(changes.size(), 3u);
   EXPECT_EQ(changes[changes.size() - 2].describe(), "replace HomeView -> HomeView (cross-fade 250ms)");
   EXPECT_EQ(changes.back().describe(), "replace HomeView -> HomeView (cross-fade 250ms)");
-  EXPECT_NE(app.rightNav().activeScreen(), first);
   ASSERT_TRUE(fx.driver().wait(250));
   EXPECT_EQ(app.currentState(), "default");
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -139,6 +140,18 @@ class FrontEndTest : public ::testing::Test {
     int fds[2] = {-1, -1};
   };
 
+  // Runs the front end on these commands and then the end of input; its exit
+  // status. `prepare` sees the front end first.
+  int runTyped(const std::string& commands, std::ostream& out,
+               const std::function<void(velmora::FrontEnd&)>& prepare = {}) {
+    Terminal terminal;
+    terminal.type(commands);
+    terminal.close();
+    velmora::FrontEnd frontEnd(*app, *device, out, {});
+    if (prepare) prepare(frontEnd);
+    return frontEnd.runInteractive(terminal.fds[0]);
+  }
+
   PictureServer pictures;
   std::filesystem::path root = uitest::makeTempRoot();
   platform::FileSystem files{root / "app", root / "storage"};
@@ -152,12 +165,8 @@ class FrontEndTest : public ::testing::Test {
 
 TEST_F(FrontEndTest, InteractiveUseAnswersWhileAPictureServerNeverAnswers) {
   start(platform::EventLoop::ClockKind::System, "/never", 30'000);
-  Terminal terminal;
-  terminal.type("show\nexpect waiting\nwait 10\nshow\n");
-  terminal.close();
   std::ostringstream out;
-  velmora::FrontEnd frontEnd(*app, *device, out, {});
-  EXPECT_EQ(frontEnd.runInteractive(terminal.fds[0]), 0);
+  EXPECT_EQ(runTyped("show\nexpect waiting\nwait 10\nshow\n", out), 0);
   EXPECT_FALSE(requestEnded) << "the front end waited for the request";
   EXPECT_TRUE(pictures.asked);
   const std::string text = out.str();
@@ -165,6 +174,28 @@ TEST_F(FrontEndTest, InteractiveUseAnswersWhileAPictureServerNeverAnswers) {
   for (auto at = text.find("waiting"); at != std::string::npos; at = text.find("waiting", at + 1)) ++screens;
   EXPECT_EQ(screens, 5u) << text;  // the first screen and one after each command
   EXPECT_EQ(text.find("! "), std::string::npos) << text;
+}
+
+// All the settling of one command draws on one budget: against work that never
+// ends, the first screen and each command wait kSettleMs in all, however often
+// they settle ("wait" settles before and after the time it lets pass). The
+// clock is the test's: time moves only by what settling waits.
+TEST_F(FrontEndTest, InteractiveUseWaitsOneSettleBudgetPerCommandInAll) {
+  start(platform::EventLoop::ClockKind::System, "/never", 30'000);
+  std::int64_t now = 0;
+  int settles = 0;
+  platform::Driver::SettleClock clock{[&] { return now; }, [&](std::int64_t maxWaitMs) {
+                                        ++settles;
+                                        now += maxWaitMs;  // the work goes on past every wait
+                                        return loop->runUntilIdleFor(0);
+                                      }};
+  std::ostringstream out;
+  EXPECT_EQ(runTyped("wait 0\nwait 0\nshow\nexpect waiting\n", out,
+                     [&](velmora::FrontEnd& frontEnd) { frontEnd.driver().setSettleClock(clock); }),
+            0);
+  EXPECT_FALSE(requestEnded);
+  EXPECT_GT(settles, 5) << "some command settles more than once";
+  EXPECT_EQ(now, 5 * platform::Driver::kSettleMs) << out.str();  // the first screen and four commands
 }
 
 TEST_F(FrontEndTest, InteractiveUseRedrawsWhenAnAnswerArrivesLater) {

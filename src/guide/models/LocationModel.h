@@ -97,6 +97,10 @@ class LocationModel : public platform::EventDispatcher {
   // Parses the home configuration that arrived into homeConfigurationObject and
   // dispatches "homeConfigReady" with it; nothing when it is not a JSON object.
   void dispatchHomeConfigReadyEvent();
+  // Subscribes handler to "homeConfigReady" for as long as the model lives, so
+  // that the handling outlives the screen that gave it; nothing while a handler
+  // given this way is held.
+  void holdHomeConfigHandler(platform::EventDispatcher::Listener handler);
 
   // The option list named by a FilterCategory's id, or null.
   platform::RecordList* optionList(std::string_view name);
@@ -123,8 +127,6 @@ class LocationModel : public platform::EventDispatcher {
   std::vector<platform::HttpRequest> homeImageRequests;
   bool isFeaturedContent = false;
   std::vector<std::string> homeLinksArray;
-  // The home screens' handling of "homeConfigReady", kept here so that it outlives them.
-  platform::Subscription homeConfigHandling;
   platform::Value homeConfigurationObject;
   std::vector<platform::RecordPtr> eventCategories;
   platform::RecordList eventsJSON;
@@ -181,6 +183,7 @@ class LocationModel : public platform::EventDispatcher {
   platform::Env& env_;
   Settings settings_;
   std::string homeConfigText_;
+  platform::Subscription homeConfigHandler_;
   platform::Subscription positionSubscription_;
   platform::HttpRequest homeRequest_, eventsRequest_, dealsRequest_;
   std::vector<std::string_view> answeredCategories_;  // names of the query table

@@ -54,6 +54,11 @@ void LocationModel::dispatchHomeConfigReadyEvent() {
   dispatchEvent(HomeConfigReadyEvent(HomeConfigReadyEvent::HOME_CONFIG_READY, homeConfigurationObject, true));
 }
 
+void LocationModel::holdHomeConfigHandler(platform::EventDispatcher::Listener handler) {
+  if (!homeConfigHandler_)
+    homeConfigHandler_ = addEventListener(HomeConfigReadyEvent::HOME_CONFIG_READY, std::move(handler));
+}
+
 void LocationModel::onEventsAnswer(const std::string& text) {
   auto parsed = platform::parseJson(text);
   if (!parsed.ok) return;

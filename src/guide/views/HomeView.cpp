@@ -111,9 +111,7 @@ void HomeView::init() {
   auto& model = LocationModel::getInstance();
   // The handling is held by the model, not by this screen: the configuration
   // lands in the model also when every home screen made before it is gone.
-  if (!model.homeConfigHandling)
-    model.homeConfigHandling = model.addEventListener(
-        HomeConfigReadyEvent::HOME_CONFIG_READY, platform::typed<HomeConfigReadyEvent>(homeConfigReadyHandler));
+  model.holdHomeConfigHandler(platform::typed<HomeConfigReadyEvent>(homeConfigReadyHandler));
   hold(model.addEventListener(TILE_PICTURE_LOADED, [this](const platform::Event&) { showTilePictures(); }));
   showTilePictures();
 }

@@ -1,9 +1,19 @@
 #pragma once
-// Counting and cutting UTF-8 text by characters (code points), never inside one.
+// UTF-8 text: reading bytes as text, and counting and cutting it by characters
+// (code points), never inside one.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform {
+
+// The bytes read as UTF-8 the way text decoders do (the WHATWG decoder): each
+// maximal subpart of a sequence that is no UTF-8 (a stray byte, an overlong
+// form, an encoded surrogate, a code point past U+10FFFF, a sequence cut short)
+// becomes one U+FFFD, and everything else is kept as it is. Linear in bytes.
+std::string decodeUtf8(std::string_view bytes);
+// Whether bytes are UTF-8 throughout, so that decodeUtf8 would keep them whole.
+bool isUtf8(std::string_view bytes);
 
 inline bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

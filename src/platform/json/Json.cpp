@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Record.h"
+#include "platform/data/Utf8.h"
 
 namespace platform {
 
@@ -266,9 +267,74 @@ Json toJsonValue(const Value& value) {
   return std::visit(Visitor{}, value.storage());
 }
 
+// The value of the four hex digits at text[at], or -1.
+int hexQuad(std::string_view text, std::size_t at) {
+  if (text.size() - at < 4) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value << 4 | digit;
+  }
+  return value;
+}
+
+bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Rewrites in place, as \uFFFD, each \u escape of a surrogate that is not one
+// half of a high-low pair, which the parser would refuse. Strings are followed
+// from quote to quote, escape by escape; anything malformed is left for the
+// parser to refuse. The text keeps its length.
+void replaceLoneSurrogateEscapes(std::string& text) {
+  bool inString = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '"') {
+      inString = !inString;
+      continue;
+    }
+    if (!inString || c != '\\' || at + 1 == text.size()) continue;
+    ++at;  // the escaped character
+    if (text[at] != 'u') continue;
+    const int unit = hexQuad(text, at + 1);
+    if (unit < 0 || !(isHighSurrogate(unit) || isLowSurrogate(unit))) continue;
+    const bool paired = isHighSurrogate(unit) && at + 10 < text.size() && text[at + 5] == '\\' &&
+                        text[at + 6] == 'u' && isLowSurrogate(hexQuad(text, at + 7));
+    if (paired) {
+      at += 10;
+    } else {
+      text.replace(at + 1, 4, "FFFD");
+      at += 4;
+    }
+  }
+}
+
+// Whether text holds a \u escape of a surrogate at all; most feeds hold none.
+bool mayHoldSurrogateEscapes(std::string_view text) {
+  for (std::size_t at = text.find("\\u"); at != std::string_view::npos; at = text.find("\\u", at + 2)) {
+    const char c = at + 2 < text.size() ? text[at + 2] : '\0';
+    if (c == 'd' || c == 'D') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 JsonResult parseJson(std::string_view text) {
+  // The text is read as text decoders read UTF-8, and a lone surrogate escape
+  // is taken as U+FFFD, so that one bad character costs only that character.
+  std::string repaired;
+  const bool badBytes = !isUtf8(text);
+  if (badBytes || mayHoldSurrogateEscapes(text)) {
+    repaired = badBytes ? decodeUtf8(text) : std::string(text);
+    replaceLoneSurrogateEscapes(repaired);
+    text = repaired;
+  }
   ValueBuilder builder;
   // The builder reports errors by returning false, so the parser throws nothing.
   if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return {false, {}, "invalid JSON"};

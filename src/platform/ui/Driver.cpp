@@ -83,7 +83,16 @@ Component* shownWithId(Component& c, std::string_view id) {
 
 std::string describe(const Target& t) { return t.label.empty() ? t.id : "\"" + t.label + "\""; }
 
+std::int64_t steadyNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool waitOnTheLoop(std::int64_t maxWaitMs) { return Env::current().loop().runUntilIdleFor(maxWaitMs); }
+
 }  // namespace
+
+Driver::Driver(Application& app) : app_(app), settleClock_{steadyNowMs, waitOnTheLoop} {}
 
 void Driver::settle() {
   if (!Env::installed()) return;
@@ -93,8 +102,8 @@ void Driver::settle() {
     return;
   }
   std::int64_t budget = kSettleMs;
-  if (settleBy_) budget = std::chrono::ceil<std::chrono::milliseconds>(*settleBy_ - std::chrono::steady_clock::now()).count();
-  loop.runUntilIdleFor(std::max<std::int64_t>(budget, 0));
+  if (settleBy_) budget = *settleBy_ - settleClock_.nowMs();
+  settleClock_.waitForWork(std::max<std::int64_t>(budget, 0));
 }
 
 std::string Driver::screenTextNow() {
@@ -268,7 +277,7 @@ DriverResult Driver::position(double lat, double lng) {
 
 DriverResult Driver::run(std::string_view commandLine) {
   // All the settling of one command shares one budget on the system clock.
-  settleBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+  settleBy_ = settleClock_.nowMs() + kSettleMs;
   DriverResult result = runCommand(commandLine);
   settleBy_.reset();
   return result;

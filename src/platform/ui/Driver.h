@@ -15,8 +15,8 @@
 //   finite numbers, a pinch's factors greater than 0)
 //   wait MS (at most a day; manual clock: advances it; system clock: runs the loop that long)
 //   position LAT LNG (finite and in range; feeds the device's sensor) · expect TEXT · show
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +39,15 @@ class Driver {
   static constexpr std::int64_t kMaxWaitMs = 24 * 3600 * 1000;
   static constexpr std::int64_t kSettleMs = 200;
 
-  explicit Driver(Application& app) : app_(app) {}
+  // How settling on the system clock tells the time (monotonic ms) and waits
+  // for outstanding work (at most maxWaitMs; true when none is left). By
+  // default the steady clock and the loop's runUntilIdleFor; tests give their own.
+  struct SettleClock {
+    std::function<std::int64_t()> nowMs;
+    std::function<bool(std::int64_t maxWaitMs)> waitForWork;
+  };
+
+  explicit Driver(Application& app);
 
   // One command line of the language above ("show" and "expect" included; an
   // unknown command fails).
@@ -67,6 +75,7 @@ class Driver {
   std::string screenTextNow();
   const TextView::Snapshot& snapshot();
   void settle();
+  void setSettleClock(SettleClock clock) { settleClock_ = std::move(clock); }
 
   // The id of the control `menu` taps (default "listButton").
   void setMenuButtonId(std::string id) { menuButtonId_ = std::move(id); }
@@ -80,7 +89,8 @@ class Driver {
   Application& app_;
   TextView::Snapshot snapshot_;
   std::string menuButtonId_ = "listButton";
-  std::optional<std::chrono::steady_clock::time_point> settleBy_;  // while a command runs
+  SettleClock settleClock_;
+  std::optional<std::int64_t> settleBy_;  // on the settle clock, while a command runs
 };
 
 }  // namespace platform
