@@ -98,4 +98,16 @@ TEST_F(WebPaneTest, ResolvesLinksAgainstThePage) {
   for (auto& c : cases) EXPECT_EQ(platform::WebPane::resolve(c.base, c.url), c.resolved) << c.url;
 }
 
+
+TEST_F(WebPaneTest, AByteThatIsNoUtf8CostsOneCharacter) {
+  server.server().Get("/latin1.html", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("<title>Caf\xe9 Night</title><p>Caf\xe9 Lune</p>", "text/html");
+  });
+  platform::WebPane pane;
+  pane.loadURL(server.baseUrl() + "/latin1.html");
+  settle();
+  EXPECT_EQ(pane.title(), "Caf\xEF\xBF\xBD Night");
+  EXPECT_EQ(pane.text(), "Caf\xEF\xBF\xBD Lune");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/Env.h"
+#include "platform/data/Utf8.h"
 #include "platform/ui/LocationChangeEvent.h"
 #include "platform/ui/Stage.h"
 
@@ -116,6 +117,7 @@ void WebPane::fetch(const std::string& url) {
       return;
     }
     location_ = url;
+    if (!isUtf8(r.body)) r.body = decodeUtf8(r.body);
     title_ = HtmlText::toPlainText(between(r.body, "<title", "</title"));
     text_ = HtmlText::toPlainText(r.body);
     links_ = HtmlText::links(r.body);
