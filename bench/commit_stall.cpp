@@ -143,8 +143,11 @@ int main(int argc, char** argv) {
       ticker = loop.after(1, tick);
     };
     int done = 0;
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/n.mp3";
     auto next = [&] {
-      downloader.download("http://127.0.0.1:" + std::to_string(port) + "/n.mp3", "n" + std::to_string(done) + ".mp3");
+      std::string name = std::to_string(done);
+      name += ".mp3";
+      downloader.download(address, name);
     };
     auto completed = downloader.addEventListener(guide::DownloadEvent::DOWNLOAD_COMPLETE, [&](const platform::Event&) {
       longestAtCommit = std::max(longestAtCommit, msOf(Clock::now() - lastTick));
