@@ -1,18 +1,18 @@
 #pragma once
 // Copies the body of one URL into one file of application storage, one transfer
-// at a time; a new download() drops the transfer in progress. The body goes to
-// the partial file "<name>.partial", which takes the target's name only when it
-// ended whole and the owner's check took it; that sync and rename run off the
-// loop. A later download of the same URL in this run continues a partial only
-// when the answer that began it gave a strong ETag (asking for the rest with
-// If-Range and that tag); else the file starts over. DownloadDecision says, for
-// every answer, whether the transfer goes on, fails keeping or dropping the
-// partial, or fetches the file whole at once. Partial files live until the next
-// start of the app; the records given must outlive the downloader.
-// Every notice comes later on the loop: "open" (an answer is taken), then on
-// success "data" (a non-empty body was written), "complete" and DownloadEvent
-// "DownloadComplete"; on any failure DownloadEvent "DownloadError", with the
-// target left as it was.
+// at a time; a new download() drops the transfer in progress (one whose file is
+// being put in place starts after it, and that file's completion goes
+// unannounced). The body goes to "<name>.partial", which takes the target's
+// name, synced and renamed off the loop, only when it ended whole and the
+// owner's check took it. A later download of the same URL in this run continues
+// a partial only when the answer that began it gave a strong ETag, asking for
+// the rest with If-Range and that tag; else the file starts over. What each
+// answer leads to is DownloadDecision's. The records given must outlive the
+// downloader; partial files live until the next start of the app.
+// Every notice comes later on the loop: "open" (an answer began, unless it is
+// dropped for a whole fetch), then on success "data" (a non-empty body was
+// written), "complete" and DownloadEvent "DownloadComplete"; on any failure
+// DownloadEvent "DownloadError", the target left as it was.
 #include <filesystem>
 #include <functional>
 #include <memory>
