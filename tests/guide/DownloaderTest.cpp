@@ -1,6 +1,6 @@
 // The narration downloader against servers on loopback: what a complete,
 // refused, failed, foreign, oversized or cut-off transfer leaves in storage and
-// announces, and how a later transfer continues a cut-off one.
+// announces, and when a later transfer continues a cut-off one.
 #include "guide/net/Downloader.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "guide/net/DownloadEvent.h"
+#include "guide/net/PartialRecords.h"
+#include "platform/media/AudioPlayer.h"
 #include "support/GuideFixture.h"
 #include "support/TestHttpServer.h"
 
@@ -37,6 +40,7 @@ std::string readFile(const fs::path& path) {
 const std::string kMp3 = readFile(kSiteAudio / "LGBT-6-3.mp3");
 const std::string kOtherMp3 = readFile(kSiteAudio / "LGBT-6-1.mp3");
 const std::size_t kHalf = 4000;
+const std::string kTag = "\"a1\"";
 
 // Narration requests as the build makes them, with a bound and an idle time-out small enough for a test.
 platform::HttpOptions narrationOptions() {
@@ -51,7 +55,9 @@ platform::HttpOptions narrationOptions() {
 void ignoreRange(const httplib::Request& request) { const_cast<httplib::Request&>(request).ranges.clear(); }
 
 // Promises the whole body, sends its first kHalf bytes and drops the connection.
-void serveCutOff(httplib::Response& r, const std::string& body) {
+// Names tag as its ETag (none when empty), unless the answer already names one.
+void serveCutOff(httplib::Response& r, const std::string& body, const std::string& tag = kTag) {
+  if (!tag.empty() && !r.has_header("ETag")) r.set_header("ETag", tag);
   r.set_content_provider(body.size(), "audio/mpeg", [&body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
     if (offset > 0) return false;
     sink.write(body.data(), kHalf);
@@ -63,7 +69,7 @@ class DownloaderTest : public ::testing::Test {
  protected:
   DownloaderTest()
       : fx(false),
-        downloader(fx.loop, fx.http, fx.files, narrationOptions()),
+        downloader(make()),
         log(downloader, {Downloader::OPEN, Downloader::DATA, Downloader::COMPLETE, DownloadEvent::DOWNLOAD_COMPLETE,
                          DownloadEvent::DOWNLOAD_ERROR}) {
     auto& s = server.server();
@@ -83,6 +89,7 @@ class DownloaderTest : public ::testing::Test {
     s.Get("/cut.mp3", [](const httplib::Request&, httplib::Response& r) { serveCutOff(r, kMp3); });
     // Sends kHalf bytes, then nothing until the server stops.
     s.Get("/stall.mp3", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_header("ETag", kTag);
       r.set_content_provider(kMp3.size(), "audio/mpeg", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
         if (offset > 0) {
           server.holdUntilStopped();
@@ -94,6 +101,11 @@ class DownloaderTest : public ::testing::Test {
     });
   }
 
+  // A downloader as the landing screen makes one: on these records, with the MP3 check.
+  Downloader make(guide::PartialRecords* on = nullptr) {
+    return Downloader(fx.loop, fx.http, fx.files, narrationOptions(), on ? *on : records,
+                      platform::AudioPlayer::hasMpegFrames);
+  }
   std::string url(const std::string& path) const { return server.baseUrl() + path; }
   std::vector<std::string> storageFiles() const {
     std::vector<std::string> out;
@@ -123,6 +135,7 @@ class DownloaderTest : public ::testing::Test {
 
   support::TestHttpServer server;
   support::GuideFixture fx;
+  guide::PartialRecords records;
   Downloader downloader;
   support::EventLog log;
   std::mutex mutex_;
@@ -180,9 +193,14 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
     r.set_content_provider(std::size_t{1} << 40, "audio/mpeg",
                            [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
   });
-  // No Content-Length, and no end.
-  server.server().Get("/endless.mp3", [](const httplib::Request&, httplib::Response& r) {
-    r.set_chunked_content_provider("audio/mpeg", [](std::size_t, httplib::DataSink& sink) {
+  // No Content-Length, and more than the bound: it ends by itself at four times the bound.
+  const std::size_t endlessEnd = 4 * static_cast<std::size_t>(narrationOptions().maxBodyBytes);
+  server.server().Get("/endless.mp3", [endlessEnd](const httplib::Request&, httplib::Response& r) {
+    r.set_chunked_content_provider("audio/mpeg", [endlessEnd](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= endlessEnd) {
+        sink.done();
+        return true;
+      }
       sink.write(kMp3.data(), kMp3.size());
       return true;
     });
@@ -197,7 +215,7 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
       {"not found", url("/missing.mp3"), "missing.mp3", {"open", "DownloadError"}},
       {"a captive portal's page", url("/portal.mp3"), "portal.mp3", {"open", "DownloadError"}},
       {"an empty body", url("/empty.mp3"), "empty.mp3", {"open", "DownloadError"}},
-      {"over the bound by its Content-Length", url("/huge.mp3"), "huge.mp3", {"DownloadError"}},
+      {"over the bound by its Content-Length", url("/huge.mp3"), "huge.mp3", {"open", "DownloadError"}},
       {"over the bound as it arrives", url("/endless.mp3"), "endless.mp3", {"open", "DownloadError"}},
       {"no server", "http://127.0.0.1:9/a.mp3", "dead.mp3", {"DownloadError"}},
       {"leaves storage", url("/a.mp3"), "../a.mp3", {"DownloadError"}},
@@ -215,9 +233,10 @@ TEST_F(DownloaderTest, FailuresAreAnnouncedAndLeaveNoFile) {
   EXPECT_FALSE(fs::exists(fx.root / "a.mp3"));
 }
 
-// A transfer cut off after its answer began keeps what came, and only that,
-// as a partial file; the next one asks for the rest and ends with the whole
-// file, whether the server sends the rest (206) or everything again (200).
+// A transfer cut off after an answer with a strong ETag began keeps what came,
+// and only that, as a partial file; the next one asks for the rest of that
+// version and ends with the whole file, whether the server sends the rest
+// (206) or everything again (200).
 TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedOverWhereNot) {
   struct Case {
     const char* what;
@@ -230,6 +249,7 @@ TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedO
     server.server().Get(path, [&, honours = c.honoursRange](const httplib::Request& request, httplib::Response& r) {
       if (++served == 1) return serveCutOff(r, kMp3);
       if (!honours) ignoreRange(request);
+      r.set_header("ETag", kTag);
       r.set_content(kMp3, "audio/mpeg");
     });
     clearRequests();
@@ -243,33 +263,61 @@ TEST_F(DownloaderTest, ACutOffTransferIsContinuedWhereTheServerAllowsAndStartedO
     run(path, name);
     EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
     EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume}));
+    EXPECT_EQ(ifRanges(), (std::vector<std::string>{"", kTag}));
     EXPECT_TRUE(stored(name) == kMp3) << stored(name).size() << " bytes";
     EXPECT_EQ(storageFiles(), std::vector<std::string>{name});
     fx.files.removeFromStorage(name);
   }
 }
 
-// A server that answers a range request with 206 but another range (here the
-// whole body, without Content-Range) cannot be continued: the partial goes,
-// and the next transfer starts from the beginning.
-TEST_F(DownloaderTest, ARangeAnswerForAnotherRangeStartsTheFileOver) {
+// A 206 that cannot continue the partial, whatever the reason, has one
+// outcome: the partial goes and the file is fetched whole at once, in the
+// same transfer.
+TEST_F(DownloaderTest, ARangeAnswerThatCannotContinueThePartialFetchesTheFileWholeAtOnce) {
+  const std::string size = std::to_string(kMp3.size());
+  const std::string rest = "bytes " + std::to_string(kHalf) + "-" + std::to_string(kMp3.size() - 1) + "/";
+  struct Case {
+    const char* what;
+    int status;
+    std::string etag;
+    std::string contentRange;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"another start", 206, kTag, "bytes 100-" + std::to_string(kMp3.size() - 1) + "/" + size, kMp3.substr(100)},
+      {"no Content-Range", 206, kTag, "", kMp3},
+      {"another tag", 206, "\"a2\"", rest + size, kMp3.substr(kHalf)},
+      {"no tag", 206, "", rest + size, kMp3.substr(kHalf)},
+      {"another whole length", 206, kTag, rest + std::to_string(kMp3.size() + 1), kMp3.substr(kHalf)},
+      {"no such range", 416, kTag, "", ""},
+  };
+  const Case* current = nullptr;
   int served = 0;
-  server.server().Get("/odd.mp3", [&](const httplib::Request&, httplib::Response& r) {
+  server.server().Get("/odd.mp3", [&](const httplib::Request& request, httplib::Response& r) {
     if (++served == 1) return serveCutOff(r, kMp3);
-    r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
-      if (offset == 0) sink.write(kMp3.data(), kMp3.size());
-      else sink.done();
-      return true;
-    });
+    ignoreRange(request);
+    if (!request.has_header("Range")) {
+      r.set_header("ETag", kTag);
+      return r.set_content(kMp3, "audio/mpeg");
+    }
+    r.status = current->status;
+    if (!current->etag.empty()) r.set_header("ETag", current->etag);
+    if (!current->contentRange.empty()) r.set_header("Content-Range", current->contentRange);
+    r.set_content(current->body, "audio/mpeg");
   });
-  run("/odd.mp3", "odd.mp3");
-  run("/odd.mp3", "odd.mp3");
-  EXPECT_EQ(log.types, (std::vector<std::string>{"DownloadError"}));
-  EXPECT_EQ(storageFiles(), std::vector<std::string>{});
-  run("/odd.mp3", "odd.mp3");
-  EXPECT_EQ(log.types.back(), "DownloadComplete");
-  EXPECT_TRUE(stored("odd.mp3") == kMp3);
-  EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume, ""}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    current = &c;
+    served = 0;
+    clearRequests();
+    run("/odd.mp3", "odd.mp3");
+    run("/odd.mp3", "odd.mp3");
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
+    EXPECT_EQ(ranges(), (std::vector<std::string>{"", kResume, ""}));
+    EXPECT_TRUE(stored("odd.mp3") == kMp3) << stored("odd.mp3").size() << " bytes";
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{"odd.mp3"});
+    fx.files.removeFromStorage("odd.mp3");
+  }
 }
 
 // A partial file that already holds the whole narration (its answer, of no
@@ -296,34 +344,37 @@ TEST_F(DownloaderTest, ARefusedRangeFetchesTheWholeFileAtOnce) {
 }
 
 // The rest of a narration is taken only from the version its partial came
-// from: one changed on the server in between arrives whole, never spliced onto
-// the old beginning, whether the server honours If-Range or not, and whether
-// the first answer named a validator or only a length.
+// from. The second version here has the same length and differs before the
+// point where the first answer broke off, so a file spliced from the two
+// equals neither. With a strong ETag the rest is asked for with If-Range, and
+// a changed file arrives whole whether the server honours If-Range or not;
+// with no tag, or a weak one, nothing can be continued: the cut-off transfer
+// drops its partial and the next starts over without a range.
 TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSpliced) {
+  std::string second = kMp3;
+  second[kHalf / 2] ^= 0x55;
   struct Case {
     const char* what;
-    bool etag;
+    std::string firstTag;
+    std::string secondTag;
     bool honoursIfRange;
-    const std::string* changed;
     std::vector<std::string> ranges;
     std::vector<std::string> ifRanges;
   };
-  // The same length, another ending: only the tag tells the versions apart.
-  std::string sameLength = kMp3;
-  sameLength[sameLength.size() - 10] ^= 0x55;
   const Case cases[] = {
-      {"the server honours If-Range", true, true, &kOtherMp3, {"", kResume}, {"", "\"v1\""}},
-      {"the server ignores If-Range", true, false, &kOtherMp3, {"", kResume, ""}, {"", "\"v1\"", ""}},
-      {"the server ignores If-Range, same length", true, false, &sameLength, {"", kResume, ""}, {"", "\"v1\"", ""}},
-      {"no validator, another length", false, false, &kOtherMp3, {"", kResume, ""}, {"", "", ""}},
+      {"strong tag, the server honours If-Range", "\"v1\"", "\"v2\"", true, {"", kResume}, {"", "\"v1\""}},
+      {"strong tag, the server ignores If-Range", "\"v1\"", "\"v2\"", false, {"", kResume, ""}, {"", "\"v1\"", ""}},
+      {"no tag", "", "", false, {"", ""}, {"", ""}},
+      {"weak tag", "W/\"v1\"", "W/\"v2\"", false, {"", ""}, {"", ""}},
   };
   const Case* current = nullptr;
   int served = 0;
   server.server().Get("/changed.mp3", [&](const httplib::Request& request, httplib::Response& r) {
-    if (current->etag) r.set_header("ETag", served == 0 ? "\"v1\"" : "\"v2\"");
-    if (++served == 1) return serveCutOff(r, kMp3);
-    if (current->honoursIfRange && request.get_header_value("If-Range") != "\"v2\"") ignoreRange(request);
-    r.set_content(*current->changed, "audio/mpeg");
+    const std::string& tag = served == 0 ? current->firstTag : current->secondTag;
+    if (++served == 1) return serveCutOff(r, kMp3, tag);
+    if (!tag.empty()) r.set_header("ETag", tag);
+    if (current->honoursIfRange && request.get_header_value("If-Range") != tag) ignoreRange(request);
+    r.set_content(second, "audio/mpeg");
   });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -331,9 +382,10 @@ TEST_F(DownloaderTest, ANarrationChangedBetweenTransfersIsFetchedWholeNeverSplic
     served = 0;
     clearRequests();
     run("/changed.mp3", "changed.mp3");
+    EXPECT_EQ(log.types, (std::vector<std::string>{"open", "DownloadError"}));
     run("/changed.mp3", "changed.mp3");
     EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "complete", "DownloadComplete"}));
-    EXPECT_TRUE(stored("changed.mp3") == *c.changed) << stored("changed.mp3").size() << " bytes";
+    EXPECT_TRUE(stored("changed.mp3") == second) << "the file kept is wholly the second version";
     EXPECT_EQ(storageFiles(), std::vector<std::string>{"changed.mp3"});
     EXPECT_EQ(ranges(), c.ranges);
     EXPECT_EQ(ifRanges(), c.ifRanges);
@@ -373,28 +425,49 @@ TEST_F(DownloaderTest, AnotherSuccessToARangeStartsThePartialOver) {
   }
 }
 
-// A partial that nothing ties to the URL asked for (one an earlier run left, one
-// of another URL, one whose answer gave neither validator nor length) is not
-// continued: the whole file is asked for.
+// A partial that nothing ties to the URL asked for (one an earlier run left,
+// one of another URL) is not continued: the whole file is asked for.
 TEST_F(DownloaderTest, APartialOfUnknownOriginIsStartedOver) {
-  int served = 0;
-  server.server().Get("/unsized.mp3", [&](const httplib::Request&, httplib::Response& r) {
-    if (++served > 1) return r.set_content(kMp3, "audio/mpeg");
-    r.set_chunked_content_provider("audio/mpeg", [](std::size_t offset, httplib::DataSink& sink) {
-      if (offset > 0) return false;
-      sink.write(kMp3.data(), kHalf);
-      return true;
-    });
-  });
   std::ofstream(fx.storageDir / "left.mp3.partial", std::ios::binary) << kOtherMp3.substr(0, kHalf);
   run("/a.mp3", "left.mp3");
   run("/cut.mp3", "moved.mp3");
-  run("/a.mp3", "moved.mp3");
-  run("/unsized.mp3", "unsized.mp3");
-  EXPECT_TRUE(stored("unsized.mp3.partial") == kMp3.substr(0, kHalf));
-  run("/unsized.mp3", "unsized.mp3");
-  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "", "", "", ""}));
-  for (const char* name : {"left.mp3", "moved.mp3", "unsized.mp3"}) EXPECT_TRUE(stored(name) == kMp3) << name;
+  EXPECT_TRUE(stored("moved.mp3.partial") == kMp3.substr(0, kHalf));
+  run("/b.mp3", "moved.mp3");
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_TRUE(stored("left.mp3") == kMp3);
+  EXPECT_TRUE(stored("moved.mp3") == kOtherMp3);
+}
+
+// The records of a run's partials outlive any one downloader: another
+// downloader given the same records continues a partial, one given other
+// records (another run's) starts it over.
+TEST_F(DownloaderTest, APartialIsContinuedByAnyDownloaderOnTheSameRecords) {
+  int served = 0;
+  server.server().Get("/once.mp3", [&](const httplib::Request&, httplib::Response& r) {
+    if (++served == 1) return serveCutOff(r, kMp3);
+    r.set_header("ETag", kTag);
+    r.set_content(kMp3, "audio/mpeg");
+  });
+  guide::PartialRecords otherRun;
+  struct Case {
+    const char* what;
+    guide::PartialRecords* second;
+    std::string range;
+  };
+  for (const Case& c : {Case{"the same records", &records, kResume}, Case{"another run's records", &otherRun, ""}}) {
+    SCOPED_TRACE(c.what);
+    served = 0;
+    clearRequests();
+    for (guide::PartialRecords* on : {&records, c.second}) {
+      Downloader landing = make(on);
+      landing.download(url("/once.mp3"), "once.mp3");
+      fx.loop.runUntilIdle();
+    }
+    EXPECT_EQ(ranges(), (std::vector<std::string>{"", c.range}));
+    EXPECT_TRUE(stored("once.mp3") == kMp3);
+    EXPECT_EQ(storageFiles(), std::vector<std::string>{"once.mp3"});
+    fx.files.removeFromStorage("once.mp3");
+  }
 }
 
 // A resume that meets a passing failure (a server error, too many requests)
@@ -408,6 +481,7 @@ TEST_F(DownloaderTest, AFailedResumeKeepsThePartialOnlyWhenTheFailureMayPass) {
   int status = 0;
   int served = 0;
   server.server().Get("/flaky.mp3", [&](const httplib::Request& request, httplib::Response& r) {
+    r.set_header("ETag", kTag);
     if (++served == 1) return serveCutOff(r, kMp3);
     if (served == 2) {
       ignoreRange(request);
@@ -439,6 +513,7 @@ TEST_F(DownloaderTest, ARangeAnswerEndingShortOfTheWholeIsContinuedNotCommitted)
   constexpr std::size_t kPiece = 1000;
   int served = 0;
   server.server().Get("/capped.mp3", [&](const httplib::Request& request, httplib::Response& r) {
+    r.set_header("ETag", kTag);
     if (++served == 1) return serveCutOff(r, kMp3);
     if (served == 2) {
       ignoreRange(request);
@@ -485,7 +560,7 @@ TEST_F(DownloaderTest, ASlowTransferArrivesAndAStalledOneFailsOnItsIdleTimeOut) 
 
 TEST_F(DownloaderTest, ADownloaderGoneMidTransferLeavesNothingUnderTheName) {
   {
-    Downloader shortLived(fx.loop, fx.http, fx.files, narrationOptions());
+    Downloader shortLived = make();
     shortLived.download(url("/stall.mp3"), "gone.mp3");
     auto waited = std::chrono::steady_clock::now();
     while (!fs::exists(fx.storageDir / "gone.mp3.partial") ||
@@ -496,6 +571,22 @@ TEST_F(DownloaderTest, ADownloaderGoneMidTransferLeavesNothingUnderTheName) {
   }
   fx.loop.runUntilIdle();
   EXPECT_EQ(storageFiles(), std::vector<std::string>{"gone.mp3.partial"});
+}
+
+// A download asked for while the finished file is put in place (here from the
+// "data" notice, sent as the commit begins) starts once it is: the first file
+// is whole under its name, its completion is not announced, the second one is.
+TEST_F(DownloaderTest, ADownloadDuringACommitStartsWhenTheFileIsInPlace) {
+  bool asked = false;
+  auto next = downloader.addEventListener(Downloader::DATA, [&](const platform::Event&) {
+    if (std::exchange(asked, true)) return;
+    downloader.download(url("/b.mp3"), "b.mp3");
+  });
+  run("/a.mp3", "a.mp3");
+  EXPECT_EQ(log.types, (std::vector<std::string>{"open", "data", "open", "data", "complete", "DownloadComplete"}));
+  EXPECT_EQ(downloader.url, url("/b.mp3"));
+  EXPECT_TRUE(stored("a.mp3") == kMp3);
+  EXPECT_TRUE(stored("b.mp3") == kOtherMp3);
 }
 
 }  // namespace

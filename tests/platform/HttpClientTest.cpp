@@ -34,8 +34,10 @@ struct StreamLog {
 
   HttpStreamHandlers handlers() {
     HttpStreamHandlers h;
-    h.onHead = [this](const HttpStreamHead& head) { heads.push_back(head); };
-    h.onOpen = [this](int status) { notices.push_back("open " + std::to_string(status)); };
+    h.onHead = [this](const HttpStreamHead& head) {
+      heads.push_back(head);
+      notices.push_back("open " + std::to_string(head.status));
+    };
     h.onData = [this](std::string_view bytes) {
       if (notices.empty() || notices.back() != "data") notices.push_back("data");
       data.append(bytes);
@@ -199,16 +201,17 @@ TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
     int status;
     std::string validator;
     std::int64_t total;
+    std::int64_t from;
     const char* data;
     const char* ifRangeSent;
   };
   const Case cases[] = {
-      {"/tagged?etag=\"s1\"", 0, "\"s1\"", 200, "\"s1\"", 10, "0123456789", ""},
-      {"/tagged?etag=\"s1\"", 4, "\"s1\"", 206, "\"s1\"", 10, "456789", "\"s1\""},
-      {"/tagged?etag=W/\"w1\"", 4, "", 206, "", 10, "456789", ""},
-      {"/tagged", 0, "", 200, "", 10, "0123456789", ""},
-      {"/tagged", 4, "\"s1\"\r\nX-Other: 1", 206, "", 10, "456789", ""},
-      {"/unsized", 0, "", 200, "", -1, "0123456789", "<none>"},
+      {"/tagged?etag=\"s1\"", 0, "\"s1\"", 200, "\"s1\"", 10, 0, "0123456789", ""},
+      {"/tagged?etag=\"s1\"", 4, "\"s1\"", 206, "\"s1\"", 10, 4, "456789", "\"s1\""},
+      {"/tagged?etag=W/\"w1\"", 4, "", 206, "", 10, 4, "456789", ""},
+      {"/tagged", 0, "", 200, "", 10, 0, "0123456789", ""},
+      {"/tagged", 4, "\"s1\"\r\nX-Other: 1", 206, "", 10, 4, "456789", ""},
+      {"/unsized", 0, "", 200, "", -1, 0, "0123456789", "<none>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " from " + std::to_string(c.rangeFrom));
@@ -224,6 +227,7 @@ TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
     EXPECT_EQ(log.heads[0].status, c.status);
     EXPECT_EQ(log.heads[0].validator, c.validator);
     EXPECT_EQ(log.heads[0].total, c.total);
+    EXPECT_EQ(log.heads[0].from, c.from);
     EXPECT_EQ(log.data, c.data);
     EXPECT_EQ(ifRange, c.ifRangeSent);
   }
@@ -233,9 +237,15 @@ TEST_F(HttpClientTest, AStreamNamesItsResourcesValidatorAndWholeLength) {
 // before its body is read, one without a length is cut off once the bytes
 // received pass it; either way the request fails and keeps no body.
 TEST_F(HttpClientTest, AnAnswerOverItsBoundFailsAndKeepsNoBody) {
+  // No length, and more than the bound: it stops by itself at four times the bound.
+  constexpr std::size_t kBound = 1024 * 1024;
   server_.server().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+    res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
       static const std::string chunk(64 * 1024, '[');
+      if (offset >= 4 * kBound) {
+        sink.done();
+        return true;
+      }
       sink.write(chunk.data(), chunk.size());
       return true;
     });
@@ -255,8 +265,8 @@ TEST_F(HttpClientTest, AnAnswerOverItsBoundFailsAndKeepsNoBody) {
   const Case cases[] = {
       {"/hello", 14, true},
       {"/hello", 13, false},
-      {"/endless", 1024 * 1024, false},
-      {"/promised", 1024 * 1024, false},
+      {"/endless", kBound, false},
+      {"/promised", kBound, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.maxBodyBytes));
@@ -268,12 +278,43 @@ TEST_F(HttpClientTest, AnAnswerOverItsBoundFailsAndKeepsNoBody) {
     }
   }
 
-  StreamLog endless;
-  HttpRequest stream =
-      http_.getStream(server_.baseUrl() + "/endless", HttpOptions{.maxBodyBytes = 1024 * 1024}, endless.handlers());
+  // A stream tells the refused answer's head, then the error.
+  for (const char* path : {"/endless", "/promised"}) {
+    SCOPED_TRACE(path);
+    StreamLog log;
+    HttpRequest stream = http_.getStream(server_.baseUrl() + path, HttpOptions{.maxBodyBytes = kBound}, log.handlers());
+    loop_.runUntilIdle();
+    EXPECT_EQ(log.notices.front(), "open 200");
+    EXPECT_EQ(log.notices.back(), "error " + HttpClient::TOO_LARGE);
+    EXPECT_LE(log.data.size(), kBound) << "no byte over the bound is handed on";
+  }
+
+  // The same server answer, asked without a bound, ends: the test cannot run away.
+  const HttpTextResult unbounded = fetch("/endless", HttpOptions{.maxBodyBytes = std::int64_t{1} << 40});
+  EXPECT_TRUE(unbounded.ok) << unbounded.error;
+  EXPECT_GE(unbounded.body.size(), 4 * kBound);
+  EXPECT_LT(unbounded.body.size(), 5 * kBound);
+}
+
+// A 206 that does not begin where the range asked for is refused after its
+// head, which names where it begins; no byte of it is handed on.
+TEST_F(HttpClientTest, ARangeAnswerForAnotherRangeIsRefusedAfterItsHead) {
+  server_.server().Get("/offset", [](const httplib::Request& request, httplib::Response& res) {
+    const_cast<httplib::Request&>(request).ranges.clear();
+    res.status = 206;
+    res.set_header("Content-Range", "bytes 2-9/10");
+    res.set_content("23456789", "text/plain");
+  });
+  StreamLog log;
+  HttpOptions options;
+  options.rangeFrom = 4;
+  HttpRequest request = http_.getStream(server_.baseUrl() + "/offset", options, log.handlers());
   loop_.runUntilIdle();
-  EXPECT_EQ(endless.notices.back(), "error " + HttpClient::TOO_LARGE);
-  EXPECT_LE(endless.data.size(), 1024u * 1024u) << "no byte over the bound is handed on";
+  EXPECT_EQ(log.notices, (std::vector<std::string>{"open 206", "error " + HttpClient::WRONG_RANGE}));
+  ASSERT_EQ(log.heads.size(), 1u);
+  EXPECT_EQ(log.heads[0].from, 2);
+  EXPECT_EQ(log.heads[0].total, 10);
+  EXPECT_TRUE(log.data.empty());
 }
 
 // A request that receives nothing for its idle time-out fails, however long
@@ -352,6 +393,27 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEveryAnswer) {
   EXPECT_EQ(answers, 0);
   EXPECT_FALSE(held.active());
   held.cancel();
+}
+
+// The observer hears every request as it starts, with the options it is made
+// with: those the call gives, else the client's defaults.
+TEST_F(HttpClientTest, TheObserverHearsEachRequestWithItsOptions) {
+  HttpClient client(loop_, HttpOptions{.totalTimeoutMs = 1234, .maxBodyBytes = 5678});
+  std::vector<std::pair<std::string, HttpOptions>> heard;
+  client.setObserver([&](const std::string& url, const HttpOptions& options) { heard.emplace_back(url, options); });
+  const std::string url = server_.baseUrl() + "/hello";
+  HttpRequest text = client.getText(url, [](HttpTextResult) {});
+  HttpRequest stream = client.getStream(url, HttpOptions{.idleTimeoutMs = 42, .rangeFrom = 3}, {});
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].first, url);
+  EXPECT_EQ(heard[0].second.totalTimeoutMs, 1234);
+  EXPECT_EQ(heard[0].second.maxBodyBytes, 5678);
+  EXPECT_EQ(heard[1].second.idleTimeoutMs, 42);
+  EXPECT_EQ(heard[1].second.rangeFrom, 3);
+  client.setObserver(nullptr);
+  HttpRequest unheard = client.getText(url, [](HttpTextResult) {});
+  EXPECT_EQ(heard.size(), 2u);
+  loop_.runUntilIdle();
 }
 
 TEST(HttpClientUrlEncode, PercentEncodesAllButUnreservedAndKeptCharacters) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,10 +34,14 @@ std::string treme(int n) { return "0236Treme_0" + std::to_string(n) + ".mp3"; }
 class ToursLandingViewTest : public ::testing::Test {
  protected:
   explicit ToursLandingViewTest(support::AppOptions options = {}) : fx(std::move(options)) {
-    fx.server().server().set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    fx.server().server().set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex_);
-      if (request.path.starts_with("/appsync/toursaudio/")) requested_.push_back(request.path.substr(20));
-      return httplib::Server::HandlerResponse::Unhandled;
+      if (request.path.starts_with("/appsync/toursaudio/")) {
+        requested_.push_back(request.path.substr(20));
+        ranges_.push_back(request.get_header_value("Range"));
+      }
+      return answer_ && answer_(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                   : httplib::Server::HandlerResponse::Unhandled;
     });
   }
 
@@ -51,6 +57,15 @@ class ToursLandingViewTest : public ::testing::Test {
   std::vector<std::string> requested() {
     std::lock_guard lock(mutex_);
     return requested_;
+  }
+  std::vector<std::string> ranges() {
+    std::lock_guard lock(mutex_);
+    return ranges_;
+  }
+  // Answers in place of the site where it returns true (on the server's thread).
+  void answerWith(std::function<bool(const httplib::Request&, httplib::Response&)> answer) {
+    std::lock_guard lock(mutex_);
+    answer_ = std::move(answer);
   }
   std::vector<std::string> storageFiles() const {
     std::vector<std::string> out;
@@ -69,6 +84,8 @@ class ToursLandingViewTest : public ::testing::Test {
  private:
   std::mutex mutex_;
   std::vector<std::string> requested_;
+  std::vector<std::string> ranges_;
+  std::function<bool(const httplib::Request&, httplib::Response&)> answer_;
 };
 
 TEST_F(ToursLandingViewTest, MissingNarrationIsDownloadedInListOrderThenTheTourStarts) {
@@ -133,6 +150,44 @@ TEST_F(ToursLandingViewTest, AllPresentOpensReadyAndCancelFetchesNothing) {
   ASSERT_TRUE(fx.driver().tap("cancelButton"));
   EXPECT_THAT(nav.stackClassNames(), ElementsAre("HomeView", "ToursView", "ToursView"));
   EXPECT_THAT(requested(), IsEmpty());
+}
+
+// A narration cut off on one landing screen is continued by the next one of
+// the same run: the records of the run's partials outlive the screens.
+TEST_F(ToursLandingViewTest, ANarrationCutOffOnOneLandingScreenIsContinuedOnTheNext) {
+  std::ifstream in(kSiteAudio / treme(1), std::ios::binary);
+  const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kHalf = 2000;
+  // The first answer of that file promises it whole, sends half and hangs up.
+  answerWith([first, served = 0](const httplib::Request& request, httplib::Response& response) mutable {
+    if (request.path != "/appsync/toursaudio/" + treme(1)) return false;
+    response.set_header("ETag", "\"t1\"");
+    if (++served > 1) {
+      response.set_content(first, "audio/mpeg");
+      return true;
+    }
+    response.set_content_provider(first.size(), "audio/mpeg",
+                                  [half = first.substr(0, kHalf)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset > 0) return false;
+                                    sink.write(half.data(), half.size());
+                                    return true;
+                                  });
+    return true;
+  });
+  open("treme");
+  ASSERT_TRUE(fx.driver().tap("downloadButton"));
+  EXPECT_EQ(screen().currentState(), "prompt");
+  EXPECT_THAT(storageFiles(), ElementsAre(treme(1) + ".partial"));
+
+  ASSERT_TRUE(fx.driver().back());
+  nav.pushScreen("ToursLandingView");
+  fx.driver().settle();
+  ASSERT_TRUE(fx.driver().tap("downloadButton"));
+  EXPECT_EQ(screen().currentState(), "default");
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=" + std::to_string(kHalf) + "-", "", "", "", "", "", "", "", ""}));
+  std::ifstream kept(fx.storageDir / treme(1), std::ios::binary);
+  EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == first);
+  EXPECT_EQ(storageFiles().size(), 9u);
 }
 
 // A captive portal answers the first narration with its sign-in page (200,

@@ -2,7 +2,9 @@
 // The one model of the walking tours. Built on first use: it reads "tours.json"
 // from the application directory (synchronously) and, 1 ms later on the loop,
 // dispatches ToursReadyEvent "ready" once. It keeps the chosen tour and stop
-// that the tour screens share, and the fixed narration file list of each tour.
+// that the tour screens share, the fixed narration file list of each tour, and
+// the records of this run's partial narration files that every landing screen's
+// downloader is given.
 //
 // Records are keyed by the tours file's own keys:
 //   TourRecord      title, subtitle, duration, length, menu_image, route (list of
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "guide/net/PartialRecords.h"
 #include "platform/Env.h"
 #include "platform/data/BindableList.h"
 #include "platform/data/Record.h"
@@ -50,6 +53,7 @@ class ToursModel : public platform::EventDispatcher {
   platform::RecordPtr audioFilesOf(const std::string& tourKey) const;
   // Whether "ready" has been sent; a listener added after that hears none.
   bool readySent() const { return readySent_; }
+  PartialRecords& narrationPartials() { return narrationPartials_; }
 
   platform::Value jsonObject;                // the parsed tours file (a record)
   std::optional<std::string> selectedTour;   // key under "tours"; none until chosen
@@ -59,6 +63,7 @@ class ToursModel : public platform::EventDispatcher {
  private:
   platform::Timer readyTimer_;
   bool readySent_ = false;
+  PartialRecords narrationPartials_;
 };
 
 }  // namespace guide

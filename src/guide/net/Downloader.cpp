@@ -1,86 +1,59 @@
 #include "guide/net/Downloader.h"
 
-#include <unordered_map>
-
 #include "guide/net/DownloadEvent.h"
 #include "platform/Env.h"
-#include "platform/media/AudioPlayer.h"
 
 namespace guide {
-namespace {
 
-// What the answer that began a partial file said of its resource.
-struct PartialRecord {
-  std::string url;
-  std::string validator;
-  std::int64_t total = -1;
-};
+using Stage = DownloadDecision::Stage;
 
-// The records of this run's partial files, by path, shared by every downloader
-// (touched on the loop only). A record goes when its partial file is dropped or
-// takes its name; the partial files an earlier run left have none.
-std::unordered_map<std::string, PartialRecord>& records() {
-  static std::unordered_map<std::string, PartialRecord> table;
-  return table;
-}
-
-// Whether the rest of a partial may be asked for: its first answer gave a validator
-// for If-Range, or at least a whole length that a 206 must repeat.
-bool resumable(const PartialRecord* record, const std::string& url) {
-  return record && record->url == url && (!record->validator.empty() || record->total >= 0);
-}
-
-// Whether a failure with this answer status may pass (the partial is kept for a later transfer).
-bool transient(int status) {
-  return status == 0 || status == 200 || status == 206 || status == 408 || status == 429 || status >= 500;
-}
-
-}  // namespace
-
-Downloader::Downloader(const platform::HttpOptions& options)
+Downloader::Downloader(const platform::HttpOptions& options, PartialRecords& records, BodyCheck check)
     : Downloader(platform::Env::current().loop(), platform::Env::current().http(), platform::Env::current().files(),
-                 options) {}
+                 options, records, std::move(check)) {}
 
 Downloader::Downloader(platform::EventLoop& loop, platform::HttpClient& http, const platform::FileSystem& files,
-                       const platform::HttpOptions& options)
-    : loop_(loop), http_(http), files_(files), options_(options) {}
+                       const platform::HttpOptions& options, PartialRecords& records, BodyCheck check)
+    : loop_(loop), http_(http), files_(files), options_(options), records_(records), check_(std::move(check)) {}
 
 Downloader::~Downloader() {
+  *alive_ = false;
   request_.cancel();
-  closePartial(true);
+  if (committer_.joinable()) committer_.join();
+  closePartial(continuable_);
 }
 
 void Downloader::download(const std::string& address, const std::string& name) {
+  if (committing_) {
+    // The finished file is being put in place; this transfer starts once it is.
+    queued_.emplace(address, name);
+    return;
+  }
   request_.cancel();
-  refusal_.cancel();
-  closePartial(true);
+  later_.cancel();
+  closePartial(continuable_);
   url = address;
+  name_ = name;
   status_ = 0;
-  startOver_ = false;
+  total_ = -1;
   auto target = files_.storagePath(name);
   partial_ = target ? files_.openPartial(name) : nullptr;
   file = target.value_or(std::filesystem::path());
-  if (!partial_) {
-    refusal_ = loop_.after(0, [this] { fail(false); });
-    return;
-  }
+  if (!partial_) return failLater();
   platform::HttpOptions options = options_;
-  auto record = records().find(partial_->path().string());
-  const PartialRecord* known = record == records().end() ? nullptr : &record->second;
-  if (partial_->size() > 0 && resumable(known, url)) {
+  const PartialRecords::Entry* record = records_.find(partial_->path());
+  ranged_ = partial_->size() > 0 && record && record->url == url;
+  continuable_ = ranged_;
+  if (ranged_) {
     options.rangeFrom = partial_->size();
-    options.ifRange = known->validator;
+    options.ifRange = record->tag;
+    total_ = record->total;
   } else {
     // Nothing ties these bytes to the resource at url: they cannot be continued.
-    if (known) records().erase(record);
-    if (partial_->size() > 0 && !partial_->restart()) {
-      refusal_ = loop_.after(0, [this] { fail(false); });
-      return;
-    }
+    records_.forget(partial_->path());
+    if (partial_->size() > 0 && !partial_->restart()) return failLater();
   }
-  ranged_ = options.rangeFrom > 0;
   platform::HttpStreamHandlers handlers;
-  handlers.onHead = [this, name](const platform::HttpStreamHead& head) { onHead(head, name); };
+  handlers.onHead = [this](const platform::HttpStreamHead& head) { onHead(head); };
   handlers.onData = [this](std::string_view bytes) {
     if (!partial_->write(bytes)) {
       request_.cancel();
@@ -88,72 +61,98 @@ void Downloader::download(const std::string& address, const std::string& name) {
     }
   };
   handlers.onComplete = [this] { onComplete(); };
-  handlers.onError = [this, name](const std::string& error) { onError(error, name); };
+  handlers.onError = [this](const std::string& error) { onError(error); };
   request_ = http_.getStream(url, options, std::move(handlers));
 }
 
-void Downloader::onHead(const platform::HttpStreamHead& head, const std::string& name) {
+DownloadDecision::Facts Downloader::facts(Stage stage) const {
+  DownloadDecision::Facts facts;
+  facts.stage = stage;
+  facts.ranged = ranged_;
+  facts.status = status_;
+  facts.continuable = continuable_;
+  return facts;
+}
+
+void Downloader::onHead(const platform::HttpStreamHead& head) {
   status_ = head.status;
-  // 416: the partial file already holds all there is, or the resource changed; fetch it whole.
-  startOver_ = ranged_ && status_ == 416;
-  if (startOver_) return;
-  if (status_ == 206) {
-    PartialRecord& record = records()[partial_->path().string()];
-    // The rest of a resource of another length or tag belongs to another version of it.
-    const bool otherTag = !record.validator.empty() && !head.validator.empty() && head.validator != record.validator;
-    if (otherTag || (record.total >= 0 && head.total != record.total)) {
+  DownloadDecision::Facts answer = facts(Stage::Head);
+  const PartialRecords::Entry* record = records_.find(partial_->path());
+  answer.sameVersion =
+      record && head.validator == record->tag && (record->total < 0 || head.total == record->total);
+  answer.rightStart = head.from == partial_->size();
+  const Outcome outcome = DownloadDecision::of(answer);
+  // An answer refused for a whole one is not passed on.
+  if (outcome == Outcome::Refetch) return void(proceeds(outcome));
+  if (outcome == Outcome::GoOn) {
+    if (status_ != 206 && partial_->size() > 0 && !partial_->restart()) {
       request_.cancel();
-      startOver(name);
-      return;
+      return fail(false);
     }
-    if (record.total < 0) record.total = head.total;
-  } else if (status_ >= 200 && status_ < 300) {
-    // Any other success sends the whole file (or nothing) anew: drop what an earlier transfer left.
-    if (partial_->size() > 0 && !partial_->restart()) {
-      request_.cancel();
-      fail(false);
-      return;
-    }
-    records()[partial_->path().string()] = PartialRecord{url, head.validator, head.total};
+    total_ = head.total;
+    continuable_ = !head.validator.empty();
+    records_.keep(partial_->path(), PartialRecords::Entry{url, head.validator, head.total});
   }
   dispatchEvent(platform::Event(OPEN));
+  proceeds(outcome);
 }
 
 void Downloader::onComplete() {
-  // A range answer may end before the resource does; what came is kept to be continued.
-  auto record = records().find(partial_->path().string());
-  const std::int64_t total = record == records().end() ? -1 : record->second.total;
-  if (total >= 0 && partial_->size() != total) {
-    fail(partial_->size() < total);
-    return;
+  DownloadDecision::Facts answer = facts(Stage::Finished);
+  const std::int64_t size = partial_->size();
+  using Length = DownloadDecision::Length;
+  answer.length = total_ < 0 || size == total_ ? Length::Whole : size < total_ ? Length::Short : Length::Long;
+  answer.checked = answer.length == Length::Whole && check_ && check_(partial_->path());
+  if (!proceeds(DownloadDecision::of(answer))) return;
+  commit();
+  if (size > 0) dispatchEvent(platform::Event(DATA));
+}
+
+void Downloader::onError(const std::string& error) {
+  DownloadDecision::Facts answer = facts(Stage::Failed);
+  answer.tooLarge = error == platform::HttpClient::TOO_LARGE;
+  const Outcome outcome = DownloadDecision::of(answer);
+  // The table never goes on with a failed transfer.
+  proceeds(outcome == Outcome::GoOn ? Outcome::FailDrop : outcome);
+}
+
+bool Downloader::proceeds(Outcome outcome) {
+  if (outcome == Outcome::GoOn) return true;
+  request_.cancel();
+  if (outcome == Outcome::Refetch) {
+    closePartial(false);
+    later_ = loop_.after(0, [this] { download(url, name_); });
+  } else {
+    fail(outcome == Outcome::FailKeep);
   }
-  if (!platform::AudioPlayer::hasMpegFrames(partial_->path())) {
-    fail(false);
-    return;
+  return false;
+}
+
+void Downloader::commit() {
+  records_.forget(partial_->path());
+  continuable_ = false;
+  committing_ = true;
+  if (committer_.joinable()) committer_.join();
+  committer_ = std::thread([this, partial = std::move(partial_), work = loop_.beginWork(), alive = alive_]() mutable {
+    const bool ok = partial->commit();
+    partial.reset();
+    loop_.postFromAnyThread([this, alive, ok] {
+      if (*alive) committed(ok);
+    });
+  });
+}
+
+void Downloader::committed(bool ok) {
+  committing_ = false;
+  if (queued_) {
+    // A newer download() replaced this transfer: its notices are not sent.
+    auto [address, name] = std::move(*queued_);
+    queued_.reset();
+    return download(address, name);
   }
-  dispatchEvent(platform::Event(DATA));
-  records().erase(partial_->path().string());
-  auto partial = std::move(partial_);
-  if (!partial->commit()) {
-    fail(false);
-    return;
-  }
+  if (!ok) return fail(false);
   dispatchEvent(platform::Event(COMPLETE));
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_COMPLETE, url, file));
-}
-
-void Downloader::onError(const std::string& error, const std::string& name) {
-  if (startOver_) {
-    startOver(name);
-    return;
-  }
-  fail(transient(status_) && error != platform::HttpClient::TOO_LARGE && error != platform::HttpClient::WRONG_RANGE);
-}
-
-void Downloader::startOver(const std::string& name) {
-  startOver_ = false;
-  closePartial(false);
-  refusal_ = loop_.after(0, [this, name] { download(url, name); });
 }
 
 void Downloader::fail(bool keepPartial) {
@@ -161,10 +160,14 @@ void Downloader::fail(bool keepPartial) {
   dispatchEvent(DownloadEvent(DownloadEvent::DOWNLOAD_ERROR, url, file));
 }
 
+void Downloader::failLater() {
+  later_ = loop_.after(0, [this] { fail(false); });
+}
+
 void Downloader::closePartial(bool keep) {
   if (!partial_) return;
   if (!keep || partial_->size() == 0) {
-    records().erase(partial_->path().string());
+    records_.forget(partial_->path());
     partial_->discard();
   }
   partial_.reset();

@@ -5,6 +5,7 @@
 #include "guide/net/DownloadEvent.h"
 #include "guide/skins/BitmapViewSkin.h"
 #include "platform/Env.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -12,7 +13,9 @@ namespace guide {
 
 PLATFORM_REGISTER_SCREEN(ToursLandingView)
 
-ToursLandingView::ToursLandingView() : downloader_(LocationModel::getInstance().settings().narrationRequest()) {
+ToursLandingView::ToursLandingView()
+    : downloader_(LocationModel::getInstance().settings().narrationRequest(), ToursModel::getInstance().narrationPartials(),
+                  platform::AudioPlayer::hasMpegFrames) {
   setSkin(std::make_unique<BitmapViewSkin>());
   auto& backButton = header().left().add<platform::Button>("backButton", "Back");
   hold(backButton.onClick([this] {

@@ -149,12 +149,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
   // Interim answers and redirects that will be followed come before the final one.
   if (status < 200 || (status >= 300 && status < 400)) return length;
   state->status = status;
+  if (state->kind == Request::Kind::Stream) state->openPending = true;
   if (isSuccess(status) && !acceptBody(*state)) return 0;
-  if (state->kind == Request::Kind::Stream) {
-    state->openPending = true;
-    // A stream of an error page is of no use; stop it here.
-    if (!isSuccess(status)) return 0;
-  }
+  // A stream of an error page is of no use; stop it here.
+  if (state->kind == Request::Kind::Stream && !isSuccess(status)) return 0;
   return length;
 }
 
@@ -179,7 +177,6 @@ void deliverStream(const RequestPtr& state, StreamUpdate& update) {
   auto& handlers = state->handlers;
   auto wanted = [&] { return !state->cancelled.load(); };
   if (update.open && wanted() && handlers.onHead) handlers.onHead(update.head);
-  if (update.open && wanted() && handlers.onOpen) handlers.onOpen(update.head.status);
   if (!update.data.empty() && wanted() && handlers.onData) handlers.onData(update.data);
   if (update.progress && wanted() && handlers.onProgress) handlers.onProgress(update.loaded, update.total);
   if (!update.final || !wanted()) return;
@@ -223,9 +220,11 @@ class Engine {
   }
 
   const HttpOptions& defaults() const { return defaults_; }
+  void setObserver(HttpClient::Observer observer) { observer_ = std::move(observer); }
 
   void start(RequestPtr state, Request::Kind kind, const std::string& url, const HttpOptions& options,
              std::weak_ptr<Engine> self) {
+    if (observer_) observer_(url, options);
     state->kind = kind;
     state->url = url;
     state->options = options;
@@ -389,6 +388,7 @@ class Engine {
       update.head.status = static_cast<int>(state->status);
       update.head.validator = state->etag;
       update.head.total = state->status == 206 ? state->rangeTotal : state->contentLength;
+      update.head.from = state->status == 206 ? state->rangeStart : 0;
     }
     if (!state->body.empty()) {
       update.data = std::move(state->body);
@@ -423,6 +423,7 @@ class Engine {
 
   EventLoop& loop_;
   HttpOptions defaults_;
+  HttpClient::Observer observer_;  // loop only
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   CURLM* multi_ = nullptr;
 
@@ -494,6 +495,8 @@ HttpRequest HttpClient::getStream(const std::string& url, const HttpOptions& opt
   impl_->start(state, Request::Kind::Stream, url, options, impl_);
   return HttpRequest(std::move(state));
 }
+
+void HttpClient::setObserver(Observer observer) { impl_->setObserver(std::move(observer)); }
 
 std::string HttpClient::urlEncode(std::string_view text, std::string_view keep) {
   static constexpr char kHex[] = "0123456789ABCDEF";

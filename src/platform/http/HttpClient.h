@@ -43,12 +43,14 @@ struct HttpStreamHead {
   int status = 0;
   std::string validator;     // its strong ETag; empty when it has none
   std::int64_t total = -1;  // its whole length (a 206's Content-Range total, else the Content-Length); -1 when unknown
+  std::int64_t from = 0;    // where its body begins in the resource: a 206's Content-Range start, -1 when it gives none
 };
 
-// A stream of an answer outside 200-299 gives onHead, onOpen(status) and onError, no data.
+// The final answer's headers come first (onHead), also for an answer that
+// fails: one outside 200-299, or one refused (over the bound by its length, a
+// 206 for another range), which then gives onError and no data.
 struct HttpStreamHandlers {
-  std::function<void(const HttpStreamHead& head)> onHead;              // headers arrived, just before onOpen
-  std::function<void(int status)> onOpen;                              // headers arrived
+  std::function<void(const HttpStreamHead& head)> onHead;
   // Counted from the resource's first byte (a 206 answer's offset included); total -1 when unknown.
   std::function<void(std::int64_t loaded, std::int64_t total)> onProgress;
   std::function<void(std::string_view bytes)> onData;                  // body bytes, in order
@@ -94,6 +96,11 @@ class HttpClient {
   static inline const std::string TOO_LARGE = "the answer is larger than allowed";
   // The error of a stream whose 206 answer does not begin at its rangeFrom.
   static inline const std::string WRONG_RANGE = "the answer is not the range asked for";
+
+  // Called on the loop with every request's URL and the options it is made with
+  // (the client's defaults when the call gives none), as it starts; null for none.
+  using Observer = std::function<void(const std::string& url, const HttpOptions& options)>;
+  void setObserver(Observer observer);
 
   // Percent-encodes as RFC 3986 (UTF-8 bytes; unreserved characters kept,
   // plus any in keep, e.g. "/").
