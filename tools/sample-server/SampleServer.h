@@ -8,10 +8,11 @@
 // the latest ids, and the push log's file gets each one too. A report's id must
 // be UTF-8 without control characters, else it is refused with 400. The site's
 // pages name their server as http://127.0.0.1:8765; text files are served with
-// that address made the server's own. Slow, idle and oversized requests and
-// answers that drain too slowly are cut as GuardedServer says, so they cannot
-// hold the others up. Requests are not logged: the shortener's key travels in
-// them.
+// that address made the server's own. Slow, idle and oversized requests are
+// cut as GuardedServer says, and an answer that its client takes at less than
+// 16 KiB in a 2 s window is reset (so a slow reader holds one of the 128 workers
+// for about 4 s at most), so they cannot hold the others up. Requests are not
+// logged: the shortener's key travels in them.
 #include <atomic>
 #include <filesystem>
 #include <functional>

@@ -4,7 +4,8 @@
 // registration report there. Port 0 takes a free port; a port that another
 // server listens on fails with "cannot listen" at once. Prints "listening on
 // 127.0.0.1:P" once connections are accepted; SIGINT or SIGTERM stop it with
-// exit status 0.
+// exit status 0. Every file is served with a strong ETag and answers Range and
+// If-Range; an answer drained at less than 16 KiB in 2 s is reset.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
