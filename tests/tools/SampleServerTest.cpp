@@ -11,6 +11,9 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <filesystem>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,21 +27,35 @@ namespace {
 const std::string kSite = std::string(VELMORA_DATA_DIR) + "/sample-site";
 const std::string kPushPath = "/push/wp-content/themes/push/includes/gcm/register.php";
 
-// A sample server started on port (0: a free one): the process, and the port it
-// listens on (0 when it did not start listening).
-std::pair<std::unique_ptr<ChildProcess>, int> startServer(int port, const std::string& log) {
+// A sample server started on port (0: a free one) over root: the process, and
+// the port it listens on (0 when it did not start listening).
+std::pair<std::unique_ptr<ChildProcess>, int> startServer(int port, const std::string& log,
+                                                          const std::string& root = kSite) {
   auto server = std::make_unique<ChildProcess>(std::vector<std::string>{
-      VELMORA_SAMPLE_SERVER, "--port", std::to_string(port), "--root", kSite, "--log", log});
+      VELMORA_SAMPLE_SERVER, "--port", std::to_string(port), "--root", root, "--log", log});
   auto line = server->readLine(std::chrono::seconds(10));
   const std::string prefix = "listening on 127.0.0.1:";
   if (!line || line->rfind(prefix, 0) != 0) return {std::move(server), 0};
   return {std::move(server), std::stoi(line->substr(prefix.size()))};
 }
 
-// A plain TCP connection to 127.0.0.1:port that sends what it is given.
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A plain TCP connection to 127.0.0.1:port that sends what it is given; with
+// receiveBuffer, its socket takes no more than that many bytes ahead of reads.
 class RawConnection {
  public:
-  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit RawConnection(int port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -63,6 +80,15 @@ class RawConnection {
       if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
     } while (std::chrono::steady_clock::now() < until);
     return false;
+  }
+  // Takes up to n bytes of what has come, without waiting: false once the
+  // server has closed or reset the connection, even with bytes still unread.
+  bool takeSome(std::size_t n) {
+    pollfd fd{fd_, POLLIN | POLLRDHUP, 0};
+    if (poll(&fd, 1, 0) <= 0) return true;
+    if (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) return false;
+    char buffer[16];
+    return recv(fd_, buffer, std::min(n, sizeof buffer), 0) > 0;
   }
 
  private:
@@ -285,6 +311,152 @@ TEST_F(SampleServerTest, SlowAndIdleClientsCannotKeepOthersWaiting) {
   stop = true;
   trickle.join();
   EXPECT_EQ(cut, static_cast<int>(trickling.size()));
+}
+
+// Every file carries a strong tag of its own bytes; a range is answered as HTTP
+// says, If-Range deciding first whether the client's copy is this version.
+TEST_F(SampleServerTest, AnswersRangesAndIfRangeWithTheFilesStrongTag) {
+  const std::string target = "/appsync/toursaudio/0236Treme_03.mp3";
+  const std::string bytes = fileText(kSite + target);
+  ASSERT_EQ(bytes.size(), 8208u);
+  auto whole = get(target);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->body, bytes);
+  EXPECT_EQ(whole->get_header_value("Accept-Ranges"), "bytes");
+  const std::string tag = whole->get_header_value("ETag");
+  ASSERT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;  // quoted, not W/
+  EXPECT_EQ(get(target)->get_header_value("ETag"), tag);
+  EXPECT_NE(get("/appsync/toursaudio/0236Treme_02.mp3")->get_header_value("ETag"), tag);
+
+  struct Case {
+    std::optional<std::string> range;
+    std::optional<std::string> ifRange;  // "TAG" stands for the file's own tag
+    int status;
+    std::string contentRange;  // of a 206 or 416
+    std::size_t first, length;  // of the body
+  };
+  const Case cases[] = {
+      {"bytes=0-99", {}, 206, "bytes 0-99/8208", 0, 100},
+      {"bytes=8000-", {}, 206, "bytes 8000-8207/8208", 8000, 208},
+      {"bytes=-100", {}, 206, "bytes 8108-8207/8208", 8108, 100},
+      {"bytes=100-99999", {}, 206, "bytes 100-8207/8208", 100, 8108},
+      {"bytes=-99999", {}, 206, "bytes 0-8207/8208", 0, 8208},
+      {"bytes=8208-", {}, 416, "bytes */8208", 0, 0},
+      {"bytes=-0", {}, 416, "bytes */8208", 0, 0},
+      {"bytes=0-1,5-6", {}, 200, "", 0, 8208},  // several ranges: the whole
+      {"bytes=100-", "TAG", 206, "bytes 100-8207/8208", 100, 8108},
+      {"bytes=100-", "\"another\"", 200, "", 0, 8208},
+      {"bytes=100-", "W/TAG", 200, "", 0, 8208},  // a weak tag never matches
+      {"bytes=100-", "Tue, 29 Dec 2026 10:00:00 GMT", 200, "", 0, 8208},
+      {"bytes=9000-", "\"another\"", 200, "", 0, 8208},  // another version: the whole, not 416
+      {"bytes=9000-", "TAG", 416, "bytes */8208", 0, 0},
+      {{}, "\"another\"", 200, "", 0, 8208},  // If-Range without Range
+  };
+  for (const auto& c : cases) {
+    httplib::Headers headers;
+    if (c.range) headers.emplace("Range", *c.range);
+    if (c.ifRange) {
+      std::string value = *c.ifRange;
+      if (auto at = value.find("TAG"); at != std::string::npos) value.replace(at, 3, tag);
+      headers.emplace("If-Range", value);
+    }
+    const std::string label = c.range.value_or("-") + " / " + c.ifRange.value_or("-");
+    auto res = client_->Get(target.c_str(), headers);
+    ASSERT_TRUE(res) << label;
+    EXPECT_EQ(res->status, c.status) << label;
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << label;
+    EXPECT_EQ(res->get_header_value("ETag"), tag) << label;
+    if (c.status != 416) {
+      EXPECT_EQ(res->body, bytes.substr(c.first, c.length)) << label;
+    }
+  }
+
+  // A text file's range is a range of the text as served, its address made the server's own.
+  auto config = get("/config/?json=get_page&id=4");
+  ASSERT_TRUE(config);
+  auto part = client_->Get("/config/?json=get_page&id=4", {{"Range", "bytes=10-"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->get_header_value("Content-Range"),
+            "bytes 10-" + std::to_string(config->body.size() - 1) + "/" + std::to_string(config->body.size()));
+  EXPECT_EQ(part->body, config->body.substr(10));
+}
+
+// A file changed to another version of the same length: a new tag, and a range
+// asked for with the old one is answered with the whole new version.
+TEST(SampleServerVersionsTest, AChangedFileGetsANewTagAndAStaleRangeGetsItWhole) {
+  TempFolder site;
+  const std::string first(5000, 'a');
+  std::string second = first;
+  second[10] = 'b';
+  writeFile(site / "n.mp3", first);
+  auto [server, port] = startServer(0, (site / "push.log").string(), site.path().string());
+  ASSERT_NE(port, 0) << server->readError();
+  httplib::Client client("127.0.0.1", port);
+  auto one = client.Get("/n.mp3");
+  ASSERT_TRUE(one);
+  const std::string oldTag = one->get_header_value("ETag");
+
+  writeFile(site / "n.mp3", second);
+  std::filesystem::last_write_time(site / "n.mp3", std::filesystem::last_write_time(site / "n.mp3") +
+                                                       std::chrono::seconds(2));
+  auto stale = client.Get("/n.mp3", {{"Range", "bytes=100-"}, {"If-Range", oldTag}});
+  ASSERT_TRUE(stale);
+  EXPECT_EQ(stale->status, 200);
+  EXPECT_TRUE(stale->body == second) << "the old version's bytes, or a part";
+  const std::string newTag = stale->get_header_value("ETag");
+  EXPECT_NE(newTag, oldTag);
+  auto rest = client.Get("/n.mp3", {{"Range", "bytes=4000-"}, {"If-Range", newTag}});
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(rest->status, 206);
+  EXPECT_TRUE(rest->body == second.substr(4000));
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
+}
+
+// 64 readers that ask for a large file and take a few bytes a second: each
+// answer is reset once it drains below the server's floor, and a normal request
+// is answered within 3 s meanwhile. Every reader stops by itself.
+TEST(SampleServerLoadTest, SlowReadersAreResetAndCannotKeepOthersWaiting) {
+  TempFolder site;
+  std::string large(8 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7919 % 251);
+  writeFile(site / "large.mp3", large);
+  writeFile(site / "small.json", "{\"ok\": true}");
+  auto [server, port] = startServer(0, (site / "push.log").string(), site.path().string());
+  ASSERT_NE(port, 0) << server->readError();
+
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 64; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(port, 4096));
+    ASSERT_TRUE(readers.back()->connected());
+    ASSERT_TRUE(readers.back()->send("GET /large.mp3 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  }
+  std::atomic<int> reset{0};
+  std::thread slow([&] {
+    std::vector<bool> open(readers.size(), true);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (reset < static_cast<int>(readers.size()) && std::chrono::steady_clock::now() < until) {
+      for (size_t i = 0; i < readers.size(); ++i) {
+        if (open[i] && !readers[i]->takeSome(4)) {
+          open[i] = false;
+          ++reset;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(std::chrono::seconds(3));
+  client.set_read_timeout(std::chrono::seconds(3));
+  auto res = client.Get("/small.json");
+  EXPECT_TRUE(res && res->status == 200 && res->body == "{\"ok\": true}");
+  slow.join();
+  EXPECT_EQ(reset, static_cast<int>(readers.size()));
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
 }
 
 TEST_F(SampleServerTest, StopsCleanlyOnInterrupt) {

@@ -2,12 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -48,24 +50,47 @@ bool waitFor(int sock, short events, Clock::time_point deadline) {
   }
 }
 
-// One connection's socket, read through a buffer. Reading and writing each
-// stop at their own deadline, and reading stops after a byte budget; start()
-// sets both for the next request, and cut() tells whether one of them ended it.
+// One connection's socket, read through a buffer. Reading stops at a deadline
+// and after a byte budget; writing stops when a drain window passes with fewer
+// than the floor's bytes taken. start() sets them for the next request, and
+// cut() tells whether one of them ended it.
 class DeadlineStream : public httplib::Stream {
  public:
-  explicit DeadlineStream(int sock) : sock_(sock) {}
+  DeadlineStream(int sock, const ConnectionLimits& limits) : sock_(sock), limits_(limits) {}
 
-  void start(Clock::time_point readBy, Clock::time_point writeBy, std::size_t budget) {
+  void start(Clock::time_point readBy, std::size_t budget) {
     readBy_ = readBy;
-    writeBy_ = writeBy;
     budget_ = budget;
+    windowEnd_.reset();
+    drained_ = 0;
     cut_ = false;
+    stalled_ = false;
   }
-  bool cut() const { return cut_; }
+  bool cut() const { return cut_ || stalled_; }
+  // Whether the reader took the answer too slowly: what it has not taken is dropped with the connection.
+  bool stalled() const { return stalled_; }
   bool hasBuffered() const { return begin_ < end_; }
 
   bool is_readable() const override { return hasBuffered() || waitFor(sock_, POLLIN, readBy_); }
-  bool is_writable() const override { return waitFor(sock_, POLLOUT, writeBy_); }
+
+  // Waits until the socket takes more, within the drain window (the first
+  // begins with the answer's first write); a window that ends below the floor
+  // cuts the answer, one that reaches it starts the next.
+  bool is_writable() const override {
+    if (!windowEnd_) windowEnd_ = Clock::now() + limits_.drainWindow;
+    for (;;) {
+      auto now = Clock::now();
+      if (now >= *windowEnd_) {
+        if (drained_ < limits_.drainFloor) {
+          stalled_ = true;
+          return false;
+        }
+        windowEnd_ = now + limits_.drainWindow;
+        drained_ = 0;
+      }
+      if (waitFor(sock_, POLLOUT, *windowEnd_)) return true;
+    }
+  }
 
   ssize_t read(char* ptr, std::size_t size) override {
     if (budget_ == 0 || (!hasBuffered() && !waitFor(sock_, POLLIN, readBy_))) {
@@ -85,12 +110,20 @@ class DeadlineStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Writes all of ptr or fails: never blocks past the drain rule, since each
+  // send takes only what the socket has room for.
   ssize_t write(const char* ptr, std::size_t size) override {
-    if (!is_writable()) {
-      cut_ = true;
-      return -1;
+    std::size_t done = 0;
+    while (done < size) {
+      if (!is_writable()) return -1;
+      ssize_t sent = send(sock_, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+      if (sent > 0) {
+        done += static_cast<std::size_t>(sent);
+        drained_ += static_cast<std::size_t>(sent);
+      }
     }
-    return send(sock_, ptr, size, MSG_NOSIGNAL);
+    return static_cast<ssize_t>(size);
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(sock_, true, ip, port); }
@@ -99,14 +132,22 @@ class DeadlineStream : public httplib::Stream {
 
  private:
   int sock_;
+  const ConnectionLimits& limits_;
   char buffer_[4096];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t budget_ = 0;
-  bool cut_ = false;
   Clock::time_point readBy_;
-  Clock::time_point writeBy_;
+  // The drain window moves on as the answer is written, from the const checks too.
+  mutable std::optional<Clock::time_point> windowEnd_;
+  mutable std::size_t drained_ = 0;
+  bool cut_ = false;
+  mutable bool stalled_ = false;
 };
+
+// Leaves Range to the handlers: they answer it with the resource's tag and
+// length in view (If-Range, 416), which the library's own handling does not.
+void leaveRangesToHandlers(httplib::Request& request) { request.ranges.clear(); }
 
 }  // namespace
 
@@ -132,7 +173,9 @@ int GuardedServer::bindLoopback(int port) {
 }
 
 bool GuardedServer::process_and_close_socket(socket_t sock) {
-  DeadlineStream stream(sock);
+  int yes = 1;
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  DeadlineStream stream(sock, limits_);
   bool served = false;
   for (std::size_t count = 0; count < limits_.maxRequests; ++count) {
     // The next request: its first byte within the idle time, looking out for the server's stop meanwhile.
@@ -144,12 +187,18 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     }
     if (!arrived || svr_sock_ == INVALID_SOCKET) break;
     auto now = Clock::now();
-    stream.start(now + limits_.request, now + limits_.response, limits_.maxRequestBytes);
+    stream.start(now + limits_.request, limits_.maxRequestBytes);
     bool closed = false;
-    served = process_request(stream, count + 1 == limits_.maxRequests, closed, nullptr);
+    served = process_request(stream, count + 1 == limits_.maxRequests, closed, leaveRangesToHandlers);
     if (!served || closed || stream.cut()) break;
   }
-  shutdown(sock, SHUT_RDWR);
+  if (stream.stalled()) {
+    // Reset rather than close: the unsent rest would otherwise wait in the socket for the reader.
+    linger reset{1, 0};
+    setsockopt(sock, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  } else {
+    shutdown(sock, SHUT_RDWR);
+  }
   close(sock);
   return served;
 }

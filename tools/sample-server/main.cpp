@@ -1,51 +1,27 @@
 // velmora-sample-server --port P --root DIR [--log FILE]
 //
-// The guide's content server, sync server, web site and link shortener in one,
-// on 127.0.0.1 only. Serves the files under DIR (a path ending in "/" serves its
-// index.json or index.html; the query string plays no part in the path), answers
-// GET /shorten (and any path ending in "/shorten", so the shortener's address
-// may carry that word already) in the shortener's JSON shape, and records the
-// push registration reports: GET /push-log lists the latest ids, and --log FILE
-// appends each one there too. A report's id must be UTF-8 without control
-// characters, else it is refused with 400. The site's pages name their server
-// as http://127.0.0.1:8765; text files are served with that address made the
-// server's own. Port 0 takes a free port; a port that another server listens
-// on fails with "cannot listen" at once. Slow, idle and oversized requests are
-// cut as GuardedServer says, so they cannot hold the others up. Prints "listening on 127.0.0.1:P" once connections are
-// accepted; SIGINT or SIGTERM stop it with exit status 0. Requests are not logged:
-// the shortener's key travels in them.
+// SampleServer on 127.0.0.1:P over DIR; --log FILE appends each push
+// registration report there. Port 0 takes a free port; a port that another
+// server listens on fails with "cannot listen" at once. Prints "listening on
+// 127.0.0.1:P" once connections are accepted; SIGINT or SIGTERM stop it with
+// exit status 0. Every file is served with a strong ETag and answers Range and
+// If-Range; an answer drained at less than 16 KiB in 2 s is reset.
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cctype>
-#include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
-#include "GuardedServer.h"
-#include "PushLog.h"
+#include "SampleServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kPushReportPath = "/push/wp-content/themes/push/includes/gcm/register.php";
-constexpr const char* kShortLinkBase = "http://vel.mo/";
-constexpr const char* kSiteAddress = "http://127.0.0.1:8765";
-constexpr std::size_t kPushLogCapacity = 256;
 
 struct Options {
   int port = -1;
@@ -76,259 +52,6 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   return options;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The value of the hex digits at text[at, at + count), or nothing.
-std::optional<unsigned> hexAt(std::string_view text, size_t at, size_t count) {
-  if (at + count > text.size()) return std::nullopt;
-  unsigned value = 0;
-  for (size_t i = at; i < at + count; ++i) {
-    int digit = hexValue(text[i]);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(digit);
-  }
-  return value;
-}
-
-// The characters of s, or nothing when s is not well-formed UTF-8 (overlong
-// forms, surrogates and values above U+10FFFF are not).
-std::optional<std::u32string> decodeUtf8(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
-    if (extra > 3 || i + extra >= s.size()) return std::nullopt;
-    char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      auto trail = static_cast<unsigned char>(s[i + k]);
-      if ((trail & 0xC0) != 0x80) return std::nullopt;
-      code = (code << 6) | (trail & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    out += code;
-    i += extra + 1;
-  }
-  return out;
-}
-
-bool isValidUtf8(std::string_view s) { return decodeUtf8(s).has_value(); }
-
-// C0 and C1 controls, DEL, the line and paragraph separators and the
-// bidirectional formatting controls.
-bool isControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// Well-formed UTF-8, not empty, without control characters.
-bool isCleanText(std::string_view s) {
-  auto text = decodeUtf8(s);
-  if (!text || text->empty()) return false;
-  for (char32_t c : *text) {
-    if (isControl(c)) return false;
-  }
-  return true;
-}
-
-// Undoes percent-escaping in a query value ("+" stays "+"), with the %uXXXX
-// form that the shortener's clients write for characters above 255. %XX escapes
-// that do not form UTF-8 are read as Latin-1 characters, as those clients write
-// them.
-std::string unescapeQueryValue(const std::string& text) {
-  std::string decoded = httplib::detail::decode_url(text, false);
-  if (isValidUtf8(decoded)) return decoded;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string recoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto byte = text[i] == '%' ? hexAt(text, i + 1, 2) : std::nullopt;
-    if (byte && *byte >= 0x80) {
-      unsigned lead = 0xC0 | (*byte >> 6);
-      unsigned trail = 0x80 | (*byte & 0x3F);
-      recoded += {'%', kHex[lead >> 4], kHex[lead & 15], '%', kHex[trail >> 4], kHex[trail & 15]};
-      i += 2;
-    } else {
-      recoded += text[i];
-    }
-  }
-  return httplib::detail::decode_url(recoded, false);
-}
-
-// Undoes percent-escaping in a query value ("+" stays "+"), as it stands.
-std::string unescapeExactly(const std::string& text) { return httplib::detail::decode_url(text, false); }
-
-// The query's keys and values, each undone by unescape; a key given twice keeps its first value.
-std::map<std::string, std::string> parseQuery(std::string_view target,
-                                              std::string (*unescape)(const std::string&) = unescapeQueryValue) {
-  std::map<std::string, std::string> params;
-  size_t q = target.find('?');
-  if (q == std::string_view::npos) return params;
-  std::string_view query = target.substr(q + 1);
-  query = query.substr(0, query.find('#'));
-  while (!query.empty()) {
-    std::string_view pair = query.substr(0, query.find('&'));
-    query.remove_prefix(std::min(query.size(), pair.size() + 1));
-    if (pair.empty()) continue;
-    size_t eq = pair.find('=');
-    std::string value(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
-    params.emplace(unescape(std::string(pair.substr(0, eq))), unescape(value));
-  }
-  return params;
-}
-
-// Where a request target's path leads under root: 200 with a file, 400 for a
-// path that is refused, 404 for one that names nothing. The path is decoded
-// once; encoded "/", "\" or NUL, a raw "\", an empty segment (so no absolute
-// path) and "." or ".." segments are refused, so a request never leaves root.
-struct Resolved {
-  int status;
-  fs::path file;
-};
-
-Resolved resolvePath(const fs::path& root, std::string_view target) {
-  std::string_view raw = target.substr(0, target.find_first_of("?#"));
-  if (raw.empty() || raw.front() != '/') return {400, {}};
-  std::vector<std::string> segments(1);
-  for (size_t i = 1; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '/') {
-      segments.emplace_back();
-      continue;
-    }
-    if (c == '%') {
-      auto byte = hexAt(raw, i + 1, 2);
-      if (!byte) return {400, {}};
-      c = static_cast<char>(*byte);
-      if (c == '/' || c == '\0') return {400, {}};
-      i += 2;
-    }
-    if (c == '\\' || c == '\0') return {400, {}};
-    segments.back() += c;
-  }
-  bool directory = segments.back().empty();
-  if (directory) segments.pop_back();
-  fs::path file = root;
-  for (const auto& segment : segments) {
-    if (segment.empty() || segment == "." || segment == "..") return {400, {}};
-    file /= segment;
-  }
-  std::error_code ec;
-  if (directory) {
-    if (!fs::is_directory(file, ec)) return {404, {}};
-    for (const char* index : {"index.json", "index.html"}) {
-      if (fs::is_regular_file(file / index, ec)) return {200, file / index};
-    }
-    return {404, {}};
-  }
-  if (!fs::is_regular_file(file, ec)) return {404, {}};
-  return {200, file};
-}
-
-std::string contentType(const fs::path& file) {
-  static const std::map<std::string, std::string> types = {
-      {".json", "application/json"},        {".php", "application/json"},
-      {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
-      {".mp3", "audio/mpeg"},                {".png", "image/png"},
-      {".jpg", "image/jpeg"},                {".jpeg", "image/jpeg"},
-      {".txt", "text/plain; charset=utf-8"},
-  };
-  std::string ext = file.extension().string();
-  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto it = types.find(ext);
-  return it == types.end() ? "application/octet-stream" : it->second;
-}
-
-std::optional<std::string> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
-}
-
-// A made-up but stable short key for a long URL: FNV-1a, written in base 62.
-std::string shortKey(std::string_view salt, std::string_view text) {
-  uint64_t h = 1469598103934665603ull;
-  for (char c : salt) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string key;
-  for (int i = 0; i < 7; ++i) {
-    key += kDigits[h % 62];
-    h /= 62;
-  }
-  return key;
-}
-
-nlohmann::json shortenAnswer(const std::map<std::string, std::string>& params) {
-  auto it = params.find("longUrl");
-  if (it == params.end() || it->second.empty()) {
-    return {{"errorCode", 500},
-            {"errorMessage", "MISSING_ARG_LONGURL"},
-            {"results", nlohmann::json::object()},
-            {"statusCode", "ERROR"}};
-  }
-  const std::string& longUrl = it->second;
-  std::string hash = shortKey("", longUrl);
-  nlohmann::json entry = {{"hash", hash},
-                          {"shortKeywordUrl", ""},
-                          {"shortUrl", kShortLinkBase + hash},
-                          {"userHash", shortKey("user:", longUrl)}};
-  return {{"errorCode", 0},
-          {"errorMessage", ""},
-          {"results", {{longUrl, entry}}},
-          {"statusCode", "OK"}};
-}
-
-// Text with every kSiteAddress written as address.
-std::string withSiteAddress(std::string text, const std::string& address) {
-  if (address == kSiteAddress) return text;
-  const size_t length = std::string_view(kSiteAddress).size();
-  for (size_t at = text.find(kSiteAddress); at != std::string::npos; at = text.find(kSiteAddress, at + address.size()))
-    text.replace(at, length, address);
-  return text;
-}
-
-void setupRoutes(httplib::Server& server, const fs::path& root, const std::string& address, PushLog& pushLog) {
-  server.Get(R"(/(?:.*/)?shorten)", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(shortenAnswer(parseQuery(req.target)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                    "application/json");
-  });
-  server.Get(kPushReportPath, [&pushLog](const httplib::Request& req, httplib::Response& res) {
-    auto params = parseQuery(req.target, unescapeExactly);
-    auto it = params.find("regId");
-    if (it == params.end() || !isCleanText(it->second)) {
-      res.status = 400;
-      res.set_content("missing or malformed regId\n", "text/plain");
-      return;
-    }
-    pushLog.add(it->second);
-    res.set_content("registered\n", "text/plain");
-  });
-  server.Get("/push-log", [&pushLog](const httplib::Request&, httplib::Response& res) {
-    res.set_content(pushLog.text(), "text/plain; charset=utf-8");
-  });
-  server.Get(".*", [root, address](const httplib::Request& req, httplib::Response& res) {
-    Resolved resolved = resolvePath(root, req.target);
-    std::optional<std::string> body;
-    if (resolved.status == 200) body = readFile(resolved.file);
-    if (!body) {
-      res.status = resolved.status == 200 ? 404 : resolved.status;
-      res.set_content(res.status == 400 ? "bad request\n" : "not found\n", "text/plain");
-      return;
-    }
-    std::string type = contentType(resolved.file);
-    if (type.starts_with("text/") || type == "application/json") *body = withSiteAddress(std::move(*body), address);
-    res.set_content(std::move(*body), type);
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,31 +75,16 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  PushLog pushLog(options->log, kPushLogCapacity);
-  GuardedServer server;
-
-  int port = server.bindLoopback(options->port);
+  SampleServer server(root, options->log);
+  int port = server.start(options->port, [] { kill(getpid(), SIGUSR1); });
   if (port < 0) {
     std::cerr << "velmora-sample-server: cannot listen on 127.0.0.1:" << options->port << "\n";
     return 1;
   }
-  setupRoutes(server, root, "http://127.0.0.1:" + std::to_string(port), pushLog);
-
-  std::atomic<bool> ended{false};
-  std::thread listener([&] {
-    server.listen_after_bind();
-    ended = true;
-    kill(getpid(), SIGUSR1);
-  });
   std::cout << "listening on 127.0.0.1:" << port << std::endl;
 
   int received = 0;
   sigwait(&signals, &received);
-  // stop() only takes effect once the server runs.
-  while (!ended) {
-    if (server.is_running()) server.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  listener.join();
+  server.stop();
   return received == SIGUSR1 ? 1 : 0;
 }
