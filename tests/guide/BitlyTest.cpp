@@ -49,7 +49,7 @@ std::string okAnswer(const std::string& key, const std::string& entry) {
 
 class BitlyTest : public ::testing::Test {
  protected:
-  BitlyTest() : bitly(Bitly::install({server.address(), &fx.http})) {
+  BitlyTest() : bitly(Bitly::install({server.address(), &fx.http, support::GuideFixture::settingsFor().pageRequest()})) {
     complete = bitly.addEventListener(Bitly::COMPLETE, [this](const platform::Event&) { ++completes; });
   }
   ~BitlyTest() override {

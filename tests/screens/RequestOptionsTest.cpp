@@ -2,7 +2,7 @@
 // the feeds, the home tiles' and a listing's pictures and the narration files
 // with the size bound and time-outs of their kind from the settings (a
 // narration with no total time-out); the featured page and the shortener with
-// the HTTP client's defaults, which the front end sets to the page request.
+// the page request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,7 @@ class RequestOptionsTest : public ::testing::Test {
     settings.pictureMaxBytes = 3'000'002;
     settings.narrationMaxBytes = 3'000'003;
     settings.narrationIdleTimeoutMs = 29'999;
+    settings.pageMaxBytes = 3'000'004;
     fx.http.setObserver([this](const std::string& url, const HttpOptions& options) {
       heard.emplace_back(url.substr(fx.server().baseUrl().size()), options);
     });
@@ -69,7 +70,7 @@ TEST_F(RequestOptionsTest, EachKindOfRequestIsMadeWithItsOwnOptions) {
   fx.driver().settle();
 
   const auto& settings = fx.settings;
-  const HttpOptions page{};  // the fixture's client keeps the default options
+  const HttpOptions page = settings.pageRequest();
   struct Case {
     const char* what;
     std::string path;

@@ -39,9 +39,11 @@ void Bitly::shortenUrl(const std::string& longUrl) {
       service_.address ? *service_.address : LocationModel::getInstance().settings().shortenerUrl;
   const std::string request = address + "/shorten?version=2.0.1&longUrl=" + escapedLongUrl_ +
                               "&login=" + HttpClient::urlEncode(login_) + "&apiKey=" + HttpClient::urlEncode(apiKey_);
+  const platform::HttpOptions options =
+      service_.options ? *service_.options : LocationModel::getInstance().settings().pageRequest();
   HttpClient& http = service_.http ? *service_.http : platform::Env::current().http();
   // Assigning drops the request in flight: its answer is never handled.
-  request_ = http.getText(request, [this](platform::HttpTextResult result) { answered(result); });
+  request_ = http.getText(request, options, [this](platform::HttpTextResult result) { answered(result); });
 }
 
 void Bitly::answered(const platform::HttpTextResult& result) {

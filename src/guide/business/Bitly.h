@@ -25,11 +25,13 @@ class Bitly : public platform::EventDispatcher {
   static inline const std::string COMPLETE = "complete";
 
   // Where requests go: the service's API address, to which "/shorten" is
-  // added (none: the guide model's settings), through an HTTP client (none:
-  // the installed Env's), both looked up at each request.
+  // added, and the request's options (none: the guide model's settings, the
+  // page request), through an HTTP client (none: the installed Env's), all
+  // looked up at each request.
   struct Service {
     std::optional<std::string> address;
     platform::HttpClient* http = nullptr;
+    std::optional<platform::HttpOptions> options;
   };
 
   // Only getInstance() and install() can make one.

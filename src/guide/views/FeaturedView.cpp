@@ -44,6 +44,7 @@ void FeaturedView::activated() {
   webView_ = std::make_unique<platform::WebPane>();
   webView_->setStage(&application()->stage());
   webView_->setViewPort(viewPort());
+  webView_->setRequestOptions(LocationModel::getInstance().settings().pageRequest());
   locationChange_ = webView_->addEventListener(platform::LocationChangeEvent::LOCATION_CHANGE,
                                                [this](const platform::Event&) { locationChanged(); });
   webView_->loadURL(LocationModel::getInstance().settings().webSite + PAGE_PATH);

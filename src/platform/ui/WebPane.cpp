@@ -108,7 +108,7 @@ void WebPane::fetch(const std::string& url) {
     });
     return;
   }
-  request_ = Env::current().http().getText(url, [this, alive, url, fail](HttpTextResult r) {
+  auto answered = [this, alive, url, fail](HttpTextResult r) {
     if (alive.expired()) return;
     if (!r.ok) {
       // A page refused for its size or cut short may have come with status 200.
@@ -122,7 +122,9 @@ void WebPane::fetch(const std::string& url) {
     text_ = HtmlText::toPlainText(r.body);
     links_ = HtmlText::links(r.body);
     dispatchEvent(LocationChangeEvent(LocationChangeEvent::LOCATION_CHANGE, location_));
-  });
+  };
+  HttpClient& http = Env::current().http();
+  request_ = options_ ? http.getText(url, *options_, std::move(answered)) : http.getText(url, std::move(answered));
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // An embedded web view on the stage, shown in its viewport rectangle (an empty
 // one hides it; it keeps its page and history). Pages are fetched over http
-// or https with the installed Env's HttpClient; the pane keeps the page's
+// or https with the installed Env's HttpClient, with the pane's request
+// options (the client's defaults until set); the pane keeps the page's
 // title, plain text and links. Each load (loadURL, followLink, history back or
 // forward) ends with LocationChangeEvent::LOCATION_CHANGE on a later turn of
 // the loop, also when the page failed (then ERROR comes first and the page
@@ -9,6 +10,7 @@
 // outside 200-299, else the failure, as for a page over its size bound). The
 // pane leaves the stage when destroyed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ class WebPane : public EventDispatcher {
   void setViewPort(Rect r) { viewPort_ = r; }
   bool isShown() const { return stage_ != nullptr && !viewPort_.empty(); }
 
+  // The options of the pane's later page requests (their size bound, time-outs).
+  void setRequestOptions(const HttpOptions& options) { options_ = options; }
   void loadURL(const std::string& url);
   bool isHistoryBackEnabled() const { return index_ > 0; }
   bool isHistoryForwardEnabled() const { return index_ + 1 < history_.size(); }
@@ -65,6 +69,7 @@ class WebPane : public EventDispatcher {
   std::string title_;
   std::string text_;
   std::vector<HtmlText::Link> links_;
+  std::optional<HttpOptions> options_;
   HttpRequest request_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
